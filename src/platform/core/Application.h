@@ -1,0 +1,27 @@
+#pragma once
+// The running application: data folder, outside links, quitting.
+#include <string>
+#include <vector>
+
+namespace cc::Application {
+
+/// The folder for the store, the log, analytics and downloaded settings.
+const std::string& persistentDataPath();
+void SetPersistentDataPath(const std::string& path);
+
+/// True when running without window, GPU or sound device.
+bool IsHeadless();
+void SetHeadless(bool headless);
+
+/// Opens an http or https link in the player's browser, without a shell. Anything else is
+/// refused with an error line. Headless runs only log the link. Returns true if accepted.
+bool OpenURL(const std::string& url);
+/// The links opened so far in this run (for tests and the scripted player).
+const std::vector<std::string>& OpenedURLs();
+
+/// Asks the main loop to stop after this frame.
+void Quit(int exitCode = 0);
+bool QuitRequested();
+int ExitCode();
+
+}  // namespace cc::Application

@@ -1,0 +1,77 @@
+#pragma once
+// Base of everything a scene owns, and the checked weak handle to it.
+#include <cstdint>
+#include <string>
+
+namespace cc {
+
+class Object;
+
+namespace detail {
+/// Slot table that gives every live Object an index and a generation. A handle whose
+/// generation no longer matches its slot reads as empty.
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+uint32_t AcquireSlot(Object* object);
+void ReleaseSlot(uint32_t index);
+const ObjectSlot& Slot(uint32_t index);
+}  // namespace detail
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  std::string name;
+
+  uint32_t SlotIndex() const { return slotIndex; }
+  uint32_t Generation() const { return detail::Slot(slotIndex).generation; }
+  /// True once Destroy was called; the object still exists until the end of the frame.
+  bool IsDestroying() const { return destroying; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Component;
+  uint32_t slotIndex;
+  bool destroying = false;
+};
+
+/// Weak reference to an Object: empty once the target is destroyed. Resolve at each use.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) {  // NOLINT: implicit on purpose, like a pointer
+    if (target) {
+      index = target->SlotIndex();
+      generation = target->Generation();
+    }
+  }
+  template <class U>
+  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+  T* Get() const {
+    if (generation == 0) return nullptr;
+    const detail::ObjectSlot& slot = detail::Slot(index);
+    if (slot.generation != generation || !slot.object) return nullptr;
+    return static_cast<T*>(slot.object);
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  bool operator==(const T* other) const { return Get() == other; }
+  void Reset() { index = 0, generation = 0; }
+
+ private:
+  uint32_t index = 0;
+  uint32_t generation = 0;
+};
+
+}  // namespace cc
