@@ -23,5 +23,7 @@ const std::vector<std::string>& OpenedURLs();
 void Quit(int exitCode = 0);
 bool QuitRequested();
 int ExitCode();
+/// Forgets quit requests and opened links (a new run in the same process, as in tests).
+void ResetRunState();
 
 }  // namespace cc::Application

@@ -61,6 +61,9 @@ std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
 void SetBackgroundLoadSeconds(float seconds);
 float BackgroundLoadSeconds();
 
+/// The registered builder of a scene, or null (used by the engine).
+const Builder* FindBuilder(int buildIndex);
+
 Scene* GetActiveScene();
 /// The scene that holds objects marked to survive loads.
 Scene* PersistentScene();

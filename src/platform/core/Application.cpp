@@ -1,0 +1,82 @@
+#include "platform/core/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace cc::Application {
+namespace {
+struct State {
+  std::string dataPath = ".";
+  bool headless = false;
+  bool quit = false;
+  int exitCode = 0;
+  std::vector<std::string> opened;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+bool IsWebLink(const std::string& url) {
+  auto startsWith = [&](const char* prefix) {
+    size_t n = std::char_traits<char>::length(prefix);
+    if (url.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  // No control characters or spaces: the link goes to the browser as one argument.
+  for (unsigned char ch : url)
+    if (ch < 0x21 || ch == 0x7f) return false;
+  return true;
+}
+}  // namespace
+
+const std::string& persistentDataPath() { return S().dataPath; }
+void SetPersistentDataPath(const std::string& path) { S().dataPath = path; }
+bool IsHeadless() { return S().headless; }
+void SetHeadless(bool headless) { S().headless = headless; }
+
+bool OpenURL(const std::string& url) {
+  if (!IsWebLink(url)) {
+    Log::Error("Refused to open link that is not http or https: {}", url);
+    return false;
+  }
+  S().opened.push_back(url);
+  Log::Info("open link: {}", url);
+  if (S().headless) return true;
+  // xdg-open gets the link as a single argument: no shell ever sees it.
+  pid_t pid = 0;
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    Log::Error("Could not start the browser for {}", url);
+    return false;
+  }
+  // Reap it without blocking the game: the launcher exits almost at once.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+const std::vector<std::string>& OpenedURLs() { return S().opened; }
+
+void Quit(int exitCode) {
+  S().quit = true;
+  S().exitCode = exitCode;
+}
+bool QuitRequested() { return S().quit; }
+int ExitCode() { return S().exitCode; }
+void ResetRunState() {
+  S().quit = false;
+  S().exitCode = 0;
+  S().opened.clear();
+}
+
+}  // namespace cc::Application

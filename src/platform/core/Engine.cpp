@@ -1,0 +1,535 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace cc {
+namespace {
+Engine* gEngine = nullptr;
+constexpr double kFixedStep = 0.02;
+}  // namespace
+
+Engine::Engine(const EngineSettings& s) : settings(s) {
+  assert(!gEngine && "only one engine runs at a time");
+  gEngine = this;
+  Random::Seed(settings.randomSeed);
+  persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  activeScene = std::make_unique<Scene>("Untitled", -1);
+}
+
+Engine::~Engine() {
+  for (auto& r : runners) r->stopped = true;
+  runners.clear();
+  for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+    for (GameObject* root : scene->RootObjects())
+      if (Ref<GameObject> ref(root); ref) DestroyObjectTree(*root);
+    scene->objects.clear();
+  }
+  activeScene.reset();
+  persistentScene.reset();
+  while (!systems.empty()) systems.pop_back();  // later systems may use earlier ones
+  gEngine = nullptr;
+}
+
+Engine& Engine::Get() {
+  assert(gEngine && "no engine is running");
+  return *gEngine;
+}
+
+bool Engine::Exists() { return gEngine != nullptr; }
+
+void Engine::InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order) {
+  auto it = std::find_if(systems.begin(), systems.end(),
+                         [&](const SystemEntry& e) { return e.order > order; });
+  systems.insert(it, SystemEntry{type, std::move(system), order});
+}
+
+EngineSystem* Engine::FindSystem(std::type_index type) const {
+  for (auto& e : systems)
+    if (e.type == type) return e.system.get();
+  return nullptr;
+}
+
+Scene* Engine::BuildTarget() const { return buildScene ? buildScene : activeScene.get(); }
+
+GameObject* Engine::NewObject(std::string name, Scene* scene) {
+  std::unique_ptr<GameObject> go(new GameObject());
+  go->name = std::move(name);
+  go->ownerScene = scene;
+  auto transform = std::make_unique<Transform>();
+  transform->owner = go.get();
+  transform->awoken = transform->started = transform->enabledCalled = true;
+  go->transformComponent = transform.get();
+  go->components.push_back(std::move(transform));
+  GameObject* raw = go.get();
+  scene->objects.push_back(std::move(go));
+  return raw;
+}
+
+void Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->owner = &go;
+  go.components.push_back(std::move(component));
+  behaviours.emplace_back(c);
+  if (!go.activeInHierarchy()) return;
+  if (buildDepth > 0)
+    pendingAwake.emplace_back(c);
+  else
+    Awaken(*c);
+}
+
+void Engine::Awaken(Component& c) {
+  if (c.awoken) return;
+  Ref<Component> ref(&c);
+  c.awoken = true;
+  c.Awake();
+  if (ref && c.enabled && !c.IsDestroying() && c.owner->activeInHierarchy()) RunEnable(c);
+}
+
+void Engine::RunEnable(Component& c) {
+  if (c.enabledCalled) return;
+  c.enabledCalled = true;
+  Ref<Component> ref(&c);
+  c.OnEnable();
+  if (ref && !c.started && !c.startQueued) {
+    c.startQueued = true;
+    startQueue.emplace_back(&c);
+  }
+}
+
+void Engine::RunDisable(Component& c) {
+  if (!c.enabledCalled) return;
+  c.enabledCalled = false;
+  c.OnDisable();
+}
+
+void Engine::BeginBuild() { ++buildDepth; }
+
+void Engine::EndBuild() {
+  assert(buildDepth > 0);
+  if (--buildDepth > 0) return;
+  std::vector<Ref<Component>> pending;
+  pending.swap(pendingAwake);
+  for (auto& ref : pending)
+    if (Component* c = ref.Get(); c && !c->awoken && !c->IsDestroying() && c->owner->activeInHierarchy())
+      Awaken(*c);
+}
+
+void Engine::SetComponentEnabled(Component& c, bool value) {
+  if (c.enabled == value) return;
+  c.enabled = value;
+  if (!c.awoken || !c.owner->activeInHierarchy()) return;
+  if (value)
+    RunEnable(c);
+  else
+    RunDisable(c);
+}
+
+void Engine::SetObjectActive(GameObject& go, bool value) {
+  if (go.active == value) return;
+  bool was = go.activeInHierarchy();
+  go.active = value;
+  bool now = go.activeInHierarchy();
+  if (was != now) PropagateActive(go, now);
+}
+
+void Engine::PropagateActive(GameObject& go, bool nowActive) {
+  // Parents before children, skipping subtrees that stay inactive on their own.
+  std::vector<Ref<GameObject>> order;
+  std::vector<GameObject*> stack{&go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    order.emplace_back(g);
+    auto& kids = g->transform().Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if ((*it)->gameObject().active) stack.push_back(&(*it)->gameObject());
+  }
+  for (auto& objRef : order) {
+    GameObject* g = objRef.Get();
+    if (!g) continue;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : g->components)
+      if (c.get() != g->transformComponent) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+      Component* c = ref.Get();
+      if (!c || c->IsDestroying()) continue;
+      if (nowActive) {
+        if (!g->activeInHierarchy()) break;  // a callback switched it off again
+        if (!c->awoken) {
+          if (buildDepth > 0)
+            pendingAwake.emplace_back(c);
+          else
+            Awaken(*c);
+        } else if (c->enabled) {
+          RunEnable(*c);
+        }
+      } else {
+        StopSequencesOf(*c);
+        if (c->awoken && c->enabled) RunDisable(*c);
+      }
+    }
+  }
+}
+
+void Engine::RunStarts() {
+  while (!startQueue.empty()) {
+    std::vector<Ref<Component>> queue;
+    queue.swap(startQueue);
+    for (auto& ref : queue) {
+      Component* c = ref.Get();
+      if (!c || c->started) continue;
+      c->startQueued = false;
+      if (!c->IsActiveAndEnabled()) continue;  // queued again when next enabled
+      c->started = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::ForEachBehaviour(void (Component::*callback)()) {
+  size_t n = behaviours.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = behaviours[i].Get();
+    if (!c) continue;
+    if (!c->started || !c->enabled || c->IsDestroying() || !c->owner->activeInHierarchy()) continue;
+    (c->*callback)();
+  }
+}
+
+Coroutine Engine::StartSequence(Component& owner, Sequence sequence) {
+  if (!sequence.Valid()) return {};
+  if (!owner.owner->activeInHierarchy() || owner.IsDestroying()) {
+    Log::Error("Coroutine couldn't be started because the game object '{}' is inactive!",
+               owner.owner->name);
+    return {};
+  }
+  auto runner = std::make_unique<SequenceRunner>();
+  SequenceRunner* r = runner.get();
+  r->id = nextSequenceId++;
+  r->ownerSlot = owner.SlotIndex();
+  r->ownerGeneration = owner.Generation();
+  r->root = std::move(sequence);
+  r->root.handle.promise().runner = r;
+  r->leaf = r->root.handle;
+  runners.push_back(std::move(runner));
+  ++runnerDepth;
+  r->leaf.resume();
+  --runnerDepth;
+  return {r->id};
+}
+
+void Engine::StopSequence(uint64_t id) {
+  for (auto& r : runners)
+    if (r->id == id) r->stopped = true;
+}
+
+void Engine::StopSequencesOf(const Component& owner) {
+  for (auto& r : runners)
+    if (r->ownerSlot == owner.SlotIndex() && r->ownerGeneration == owner.Generation()) r->stopped = true;
+}
+
+void Engine::ResumeWaiting(WaitKind kind) {
+  size_t n = runners.size();
+  for (size_t i = 0; i < n; ++i) {
+    SequenceRunner* r = runners[i].get();
+    if (r->stopped || r->finished) continue;
+    bool due = false;
+    if (kind == WaitKind::NextFrame) {
+      // The per-frame pass serves every wait that is checked once per frame.
+      switch (r->wait) {
+        case WaitKind::NextFrame: due = true; break;
+        case WaitKind::Seconds: due = timeState.time >= r->resumeAt - 1e-9; break;
+        case WaitKind::RealSeconds: due = timeState.unscaledTime >= r->resumeAt - 1e-9; break;
+        case WaitKind::Until: due = r->condition && r->condition(); break;
+        default: break;
+      }
+    } else {
+      due = r->wait == kind;
+    }
+    if (!due) continue;
+    const detail::ObjectSlot& slot = detail::Slot(r->ownerSlot);
+    auto* owner = static_cast<Component*>(slot.object);
+    if (slot.generation != r->ownerGeneration || !owner || owner->IsDestroying()) {
+      r->stopped = true;
+      continue;
+    }
+    r->wait = WaitKind::None;
+    r->condition = nullptr;
+    ++runnerDepth;
+    r->leaf.resume();
+    --runnerDepth;
+  }
+  if (runnerDepth == 0)
+    std::erase_if(runners, [](const std::unique_ptr<SequenceRunner>& r) { return r->stopped || r->finished; });
+}
+
+void Engine::ScheduleCall(Component& owner, const std::string& name, float delay, float rate,
+                          std::function<void()> call) {
+  calls.push_back(ScheduledCall{owner.SlotIndex(), owner.Generation(), name, std::move(call),
+                                timeState.time + std::max(0.0f, delay), rate});
+}
+
+void Engine::CancelCalls(const Component* owner, const std::string* name) {
+  for (auto& c : calls)
+    if (c.ownerSlot == owner->SlotIndex() && c.ownerGeneration == owner->Generation() &&
+        (!name || c.name == *name))
+      c.cancelled = true;
+}
+
+bool Engine::HasCall(const Component& owner, const std::string& name) const {
+  return std::any_of(calls.begin(), calls.end(), [&](const ScheduledCall& c) {
+    return !c.cancelled && c.ownerSlot == owner.SlotIndex() &&
+           c.ownerGeneration == owner.Generation() && c.name == name;
+  });
+}
+
+void Engine::RunScheduledCalls() {
+  size_t n = calls.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (calls[i].cancelled) continue;
+    const detail::ObjectSlot& slot = detail::Slot(calls[i].ownerSlot);
+    if (slot.generation != calls[i].ownerGeneration || !slot.object) {
+      calls[i].cancelled = true;
+      continue;
+    }
+    if (timeState.time < calls[i].due - 1e-9) continue;
+    std::function<void()> call = calls[i].call;  // the call may schedule more
+    if (calls[i].rate > 0)
+      calls[i].due += calls[i].rate;
+    else
+      calls[i].cancelled = true;
+    call();
+  }
+  std::erase_if(calls, [](const ScheduledCall& c) { return c.cancelled; });
+}
+
+void Engine::DestroyLater(Object* object, float delay) {
+  if (delay > 0) {
+    delayedDestroys.push_back({object->SlotIndex(), object->Generation(), timeState.time + delay});
+    return;
+  }
+  if (object->destroying) return;
+  if (auto* t = dynamic_cast<Transform*>(object)) {
+    Log::Error("Destroying the transform of '{}' is not permitted; destroy the object instead",
+               t->gameObject().name);
+    return;
+  }
+  object->destroying = true;
+  destroyQueue.emplace_back(object);
+}
+
+void Engine::DestroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyObjectTree(*go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c)) {
+      Log::Error("Destroying the transform of '{}' is not permitted", c->gameObject().name);
+      return;
+    }
+    DestroyComponentNow(*c);
+  }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  Ref<Component> ref(&c);
+  c.destroying = true;
+  StopSequencesOf(c);
+  CancelCalls(&c, nullptr);
+  if (c.awoken && c.enabledCalled) RunDisable(c);
+  if (ref && c.awoken) c.OnDestroy();
+  if (!ref) return;
+  GameObject* go = c.owner;
+  auto it = std::find_if(go->components.begin(), go->components.end(),
+                         [&](auto& p) { return p.get() == &c; });
+  if (it != go->components.end()) go->components.erase(it);
+  ++deadBehaviours;
+}
+
+void Engine::DestroyObjectTree(GameObject& go) {
+  Ref<GameObject> ref(&go);
+  go.destroying = true;
+  std::vector<Ref<GameObject>> kids;
+  for (Transform* t : go.transform().Children()) kids.emplace_back(&t->gameObject());
+  for (auto& k : kids)
+    if (GameObject* child = k.Get()) DestroyObjectTree(*child);
+  if (!ref) return;
+  std::vector<Ref<Component>> comps;
+  for (auto& c : go.components)
+    if (c.get() != go.transformComponent) comps.emplace_back(c.get());
+  for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+    Component* c = it->Get();
+    if (!c) continue;
+    c->destroying = true;
+    StopSequencesOf(*c);
+    CancelCalls(c, nullptr);
+    if (c->awoken && c->enabledCalled) RunDisable(*c);
+  }
+  for (auto it = comps.rbegin(); it != comps.rend(); ++it)
+    if (Component* c = it->Get(); c && c->awoken) c->OnDestroy();
+  if (!ref) return;
+  deadBehaviours += comps.size();
+  // Unlink from the hierarchy, then free.
+  if (Transform* p = go.transform().parent()) std::erase(p->children, go.transformComponent);
+  for (Transform* t : go.transform().children) t->parentTransform = nullptr;
+  go.transform().children.clear();
+  Scene* scene = go.ownerScene;
+  auto it = std::find_if(scene->objects.begin(), scene->objects.end(),
+                         [&](auto& p) { return p.get() == &go; });
+  if (it != scene->objects.end()) scene->objects.erase(it);
+}
+
+void Engine::FlushDestroys() {
+  if (!delayedDestroys.empty()) {
+    std::vector<DelayedDestroy> due;
+    std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
+      if (timeState.time < d.due) return false;
+      due.push_back(d);
+      return true;
+    });
+    for (auto& d : due) {
+      const detail::ObjectSlot& slot = detail::Slot(d.slot);
+      if (slot.generation == d.generation && slot.object) DestroyLater(slot.object, 0);
+    }
+  }
+  while (!destroyQueue.empty()) {
+    std::vector<Ref<Object>> queue;
+    queue.swap(destroyQueue);
+    for (auto& ref : queue)
+      if (Object* o = ref.Get()) DestroyNow(o);
+  }
+  CompactBehaviours();
+}
+
+void Engine::CompactBehaviours() {
+  if (deadBehaviours < 256 && deadBehaviours * 2 < behaviours.size()) return;
+  std::erase_if(behaviours, [](const Ref<Component>& r) { return !r; });
+  deadBehaviours = 0;
+}
+
+void Engine::MoveToScene(GameObject& root, Scene& scene) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    for (Transform* t : g->transform().Children()) stack.push_back(&t->gameObject());
+    Scene* from = g->ownerScene;
+    if (from == &scene) continue;
+    auto it = std::find_if(from->objects.begin(), from->objects.end(),
+                           [&](auto& p) { return p.get() == g; });
+    if (it == from->objects.end()) continue;
+    scene.objects.push_back(std::move(*it));
+    from->objects.erase(it);
+    g->ownerScene = &scene;
+  }
+}
+
+void Engine::RequestSceneLoad(int buildIndex) { pendingSceneLoad = buildIndex; }
+
+std::shared_ptr<AsyncOperation> Engine::StartBackgroundLoad(int buildIndex) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->buildIndex = buildIndex;
+  op->startedAt = timeState.unscaledTime;
+  loads.push_back(op);
+  return op;
+}
+
+void Engine::ProcessLoads() {
+  for (size_t i = 0; i < loads.size(); ++i) {
+    auto op = loads[i];
+    double elapsed = timeState.unscaledTime - op->startedAt;
+    bool ready = elapsed >= backgroundLoadSeconds - 1e-9;
+    // Loading reports 0..0.9; the last tenth is the activation.
+    op->progress = backgroundLoadSeconds <= 0
+                       ? 0.9f
+                       : static_cast<float>(std::min(0.9, 0.9 * elapsed / backgroundLoadSeconds));
+    if (ready) {
+      loads.erase(loads.begin() + static_cast<long>(i));
+      ActivateScene(op->buildIndex);
+      op->progress = 1.0f;
+      op->isDone = true;
+      break;  // one activation per frame
+    }
+  }
+  if (pendingSceneLoad >= 0) {
+    int index = pendingSceneLoad;
+    pendingSceneLoad = -1;
+    ActivateScene(index);
+  }
+}
+
+void Engine::ActivateScene(int buildIndex) {
+  const SceneManager::Builder* build = SceneManager::FindBuilder(buildIndex);
+  if (!build) {
+    Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list",
+               buildIndex);
+    return;
+  }
+  SceneManager::Builder builder = *build;
+  for (GameObject* root : activeScene->RootObjects())
+    if (Ref<GameObject> ref(root); ref) DestroyObjectTree(*root);
+  activeScene->objects.clear();
+  activeScene = std::make_unique<Scene>(SceneManager::NameOf(buildIndex), buildIndex);
+  BeginBuild();
+  builder(*activeScene);
+  EndBuild();
+  Log::Info("scene {} active", buildIndex);
+  for (auto& e : systems) e.system->SceneActivated(*activeScene);
+}
+
+std::vector<GameObject*> Engine::LoadedObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(activeScene->objects.size() + persistentScene->objects.size());
+  for (auto& go : activeScene->objects) out.push_back(go.get());
+  for (auto& go : persistentScene->objects) out.push_back(go.get());
+  return out;
+}
+
+void Engine::ApplicationPause(bool paused) {
+  size_t n = behaviours.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = behaviours[i].Get(); c && c->awoken && !c->IsDestroying()) c->OnApplicationPause(paused);
+}
+
+void Engine::Frame(float unscaledSeconds) {
+  Clock& c = timeState;
+  c.unscaledDeltaTime = unscaledSeconds;
+  c.unscaledTime += unscaledSeconds;
+  c.deltaTime = std::min(unscaledSeconds, settings.maxDeltaTime) * c.timeScale;
+  c.time += c.deltaTime;
+  ++c.frameCount;
+
+  for (auto& e : systems) e.system->BeginFrame();
+  RunStarts();
+
+  c.accumulator += c.deltaTime;
+  int steps = 0;
+  while (c.accumulator >= kFixedStep - 1e-9 && steps < settings.maxFixedStepsPerFrame) {
+    c.accumulator -= kFixedStep;
+    ++steps;
+    c.inFixedStep = true;
+    c.fixedTime += kFixedStep;
+    ForEachBehaviour(&Component::FixedUpdate);
+    for (auto& e : systems) e.system->FixedStep(static_cast<float>(kFixedStep));
+    ResumeWaiting(WaitKind::FixedStep);
+    c.inFixedStep = false;
+    RunStarts();
+  }
+  if (c.accumulator >= kFixedStep) c.accumulator = 0;  // too slow: let the game run slow
+
+  RunStarts();
+  ForEachBehaviour(&Component::Update);
+  ResumeWaiting(WaitKind::NextFrame);
+  RunScheduledCalls();
+  ForEachBehaviour(&Component::LateUpdate);
+  for (auto& e : systems) e.system->LateFrame();
+  for (auto& e : systems) e.system->Render();
+  ResumeWaiting(WaitKind::EndOfFrame);
+  FlushDestroys();
+  ProcessLoads();
+}
+
+}  // namespace cc

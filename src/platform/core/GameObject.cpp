@@ -1,0 +1,76 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace cc {
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  Engine& e = Engine::Get();
+  Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : e.BuildTarget();
+  GameObject* go = e.NewObject(std::move(name), scene);
+  if (parent) go->transform().SetParent(parent, false);
+  return go;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = transformComponent; t; t = t->parent())
+    if (!t->gameObject().active) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool value) { Engine::Get().SetObjectActive(*this, value); }
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Engine::Get().AttachComponent(*this, std::move(component));
+}
+
+void GameObject::SendMessage(const std::string& messageName, const MessageArg& arg) {
+  bool handled = false;
+  if (activeInHierarchy()) {
+    // Copy: a handler may add components to this object.
+    std::vector<Ref<Component>> targets;
+    for (auto& c : components) targets.emplace_back(c.get());
+    for (auto& ref : targets)
+      if (Component* c = ref.Get(); c && !c->IsDestroying())
+        handled = c->HandleMessage(messageName, arg) || handled;
+  }
+  if (!handled) Log::Error("SendMessage {} has no receiver on {}", messageName, name);
+}
+
+GameObject* GameObject::Find(const std::string& objectName) {
+  for (GameObject* go : AllGameObjects())
+    if (go->name == objectName && !go->IsDestroying() && go->activeInHierarchy()) return go;
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tagName) {
+  for (GameObject* go : AllGameObjects())
+    if (go->tag == tagName && !go->IsDestroying() && go->activeInHierarchy()) return go;
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tagName) {
+  std::vector<GameObject*> out;
+  for (GameObject* go : AllGameObjects())
+    if (go->tag == tagName && !go->IsDestroying() && go->activeInHierarchy()) out.push_back(go);
+  return out;
+}
+
+void Destroy(Object* object, float delay) {
+  if (object) Engine::Get().DestroyLater(object, delay);
+}
+void DestroyImmediate(Object* object) {
+  if (object) Engine::Get().DestroyNow(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  Engine& e = Engine::Get();
+  e.MoveToScene(object->transform().root()->gameObject(), *e.Persistent());
+}
+
+std::vector<GameObject*> AllGameObjects() { return Engine::Get().LoadedObjects(); }
+
+}  // namespace cc

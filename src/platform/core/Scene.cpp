@@ -1,0 +1,93 @@
+#include "platform/core/Scene.h"
+
+#include <map>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace cc {
+
+Scene::~Scene() = default;
+
+std::vector<GameObject*> Scene::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& go : objects)
+    if (!go->transform().parent() && !go->IsDestroying()) out.push_back(go.get());
+  return out;
+}
+
+namespace SceneManager {
+namespace {
+struct Entry {
+  std::string name;
+  Builder build;
+};
+std::map<int, Entry>& Registry() {
+  static std::map<int, Entry> registry;
+  return registry;
+}
+}  // namespace
+
+void Register(int buildIndex, std::string name, Builder build) {
+  Registry()[buildIndex] = Entry{std::move(name), std::move(build)};
+}
+
+void ClearRegistry() { Registry().clear(); }
+
+int SceneCount() { return static_cast<int>(Registry().size()); }
+
+int IndexOfName(const std::string& name) {
+  for (auto& [index, entry] : Registry())
+    if (!name.empty() && entry.name == name) return index;
+  return -1;
+}
+
+bool IsRegistered(int buildIndex) { return Registry().count(buildIndex) > 0; }
+
+const std::string& NameOf(int buildIndex) {
+  static const std::string empty;
+  auto it = Registry().find(buildIndex);
+  return it == Registry().end() ? empty : it->second.name;
+}
+
+const Builder* FindBuilder(int buildIndex) {
+  auto it = Registry().find(buildIndex);
+  return it == Registry().end() ? nullptr : &it->second.build;
+}
+
+void LoadScene(int buildIndex) {
+  if (!IsRegistered(buildIndex)) {
+    Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list",
+               buildIndex);
+    return;
+  }
+  Engine::Get().RequestSceneLoad(buildIndex);
+}
+
+void LoadScene(const std::string& name) {
+  int index = IndexOfName(name);
+  if (index < 0) {
+    Log::Error("Scene '{}' couldn't be loaded because it is not in the build list", name);
+    return;
+  }
+  LoadScene(index);
+}
+
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
+  if (!IsRegistered(buildIndex)) {
+    Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list",
+               buildIndex);
+    return nullptr;
+  }
+  return Engine::Get().StartBackgroundLoad(buildIndex);
+}
+
+void SetBackgroundLoadSeconds(float seconds) { Engine::Get().backgroundLoadSeconds = seconds; }
+float BackgroundLoadSeconds() { return Engine::Get().backgroundLoadSeconds; }
+
+Scene* GetActiveScene() { return Engine::Get().ActiveScene(); }
+Scene* PersistentScene() { return Engine::Get().Persistent(); }
+
+}  // namespace SceneManager
+}  // namespace cc

@@ -1,0 +1,189 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace cc {
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPos = p;
+  Touch();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+  localRot = glm::normalize(q);
+  Touch();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+  localScl = s;
+  Touch();
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPos) * glm::mat4_cast(localRot) *
+               glm::scale(Mat4(1.0f), localScl);
+  return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+  return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
+}
+
+Quat Transform::rotation() const {
+  return parentTransform ? glm::normalize(parentTransform->rotation() * localRot) : localRot;
+}
+
+Vec3 Transform::lossyScale() const {
+  return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quat& q) {
+  SetLocalRotation(parentTransform ? Inverse(parentTransform->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  Vec3 local = localPos + localRot * (localScl * p);
+  return parentTransform ? parentTransform->TransformPoint(local) : local;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+  Vec3 inParent = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+  Vec3 unrotated = Inverse(localRot) * (inParent - localPos);
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(unrotated.x, localScl.x), safeDiv(unrotated.y, localScl.y),
+          safeDiv(unrotated.z, localScl.z)};
+}
+
+Vec3 Transform::TransformVector(const Vec3& v) const {
+  Vec3 local = localRot * (localScl * v);
+  return parentTransform ? parentTransform->TransformVector(local) : local;
+}
+
+Vec3 Transform::InverseTransformVector(const Vec3& v) const {
+  Vec3 inParent = parentTransform ? parentTransform->InverseTransformVector(v) : v;
+  Vec3 unrotated = Inverse(localRot) * inParent;
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(unrotated.x, localScl.x), safeDiv(unrotated.y, localScl.y),
+          safeDiv(unrotated.z, localScl.z)};
+}
+
+void Transform::Translate(const Vec3& delta, bool worldSpace) {
+  SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
+  Quat q = Euler(eulerDegrees);
+  if (worldSpace)
+    SetRotation(q * rotation());
+  else
+    SetLocalRotation(localRot * q);
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  Quat q = AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+  Vec3 d = target - position();
+  if (SqrMagnitude(d) > 1e-12f) SetRotation(LookRotation(d, worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parentTransform || newParent == this) return;
+  if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  Vec3 worldScale = lossyScale();
+  if (parentTransform) std::erase(parentTransform->children, this);
+  parentTransform = newParent;
+  if (newParent) {
+    newParent->children.push_back(this);
+    if (newParent->gameObject().scene() != gameObject().scene() && newParent->gameObject().scene())
+      Engine::Get().MoveToScene(gameObject(), *newParent->gameObject().scene());
+  }
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vec3 parentScale = newParent ? newParent->lossyScale() : kVecOne;
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+    localScl = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                safeDiv(worldScale.z, parentScale.z)};
+  }
+  Touch();
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty() && current) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : current->children)
+      if (!c->gameObject().IsDestroying() && c->gameObject().name == part) {
+        next = c;
+        break;
+      }
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(current == this ? nullptr : current);
+}
+
+Transform* Transform::FindDeep(std::string_view childName) const {
+  for (Transform* c : children) {
+    if (c->gameObject().name == childName && !c->gameObject().IsDestroying()) return c;
+    if (Transform* t = c->FindDeep(childName)) return t;
+  }
+  return nullptr;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parentTransform) t = t->parentTransform;
+  return t;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parentTransform) return 0;
+  auto& s = parentTransform->children;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parentTransform) return;
+  auto& s = parentTransform->children;
+  std::erase(s, this);
+  index = Clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parentTransform)
+    if (t == other) return true;
+  return false;
+}
+
+}  // namespace cc
