@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 
@@ -11,8 +12,14 @@ extern char** environ;
 
 namespace cc::Application {
 namespace {
+std::string DefaultAssets() {
+  if (const char* env = std::getenv("CRASHCOURSE_ASSETS"); env && *env) return env;
+  return CC_DEFAULT_ASSETS_DIR;
+}
+
 struct State {
   std::string dataPath = ".";
+  std::string assetsPath = DefaultAssets();
   bool headless = false;
   bool quit = false;
   int exitCode = 0;
@@ -41,6 +48,8 @@ bool IsWebLink(const std::string& url) {
 
 const std::string& persistentDataPath() { return S().dataPath; }
 void SetPersistentDataPath(const std::string& path) { S().dataPath = path; }
+const std::string& assetsPath() { return S().assetsPath; }
+void SetAssetsPath(const std::string& path) { S().assetsPath = path; }
 bool IsHeadless() { return S().headless; }
 void SetHeadless(bool headless) { S().headless = headless; }
 

@@ -9,6 +9,10 @@ namespace cc::Application {
 const std::string& persistentDataPath();
 void SetPersistentDataPath(const std::string& path);
 
+/// The folder of the game's data files (levels, settings); $CRASHCOURSE_ASSETS overrides it.
+const std::string& assetsPath();
+void SetAssetsPath(const std::string& path);
+
 /// True when running without window, GPU or sound device.
 bool IsHeadless();
 void SetHeadless(bool headless);

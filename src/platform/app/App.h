@@ -1,0 +1,48 @@
+#pragma once
+// The game's executable: command line, data folder, backends and the main loop.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cc {
+
+struct AppOptions {
+  bool headless = false;
+  bool offscreen = false;
+  bool autoplay = false;
+  bool fullscreen = false;
+  std::string dataDir;     ///< empty: the player's XDG data folder
+  std::string scene;       ///< build index or registered scene name; empty: the boot scene
+  double seconds = -1;     ///< stop after this much unscaled time; < 0 runs until quit
+  std::string screenshot;  ///< PNG saved from the last frame before exit
+  std::string promoConfig; ///< JSON file replacing the cross-promotion settings
+  int width = 1280, height = 720;
+};
+
+/// What the game plugs into the platform's executable.
+struct GameHooks {
+  /// Registers scenes, prefabs and assets (runs once, before the engine starts).
+  std::function<void()> registerContent;
+  /// Runs after the engine and backends exist and before the first scene loads.
+  std::function<void(const AppOptions&)> beforeFirstScene;
+  /// Extra help lines for game-specific options.
+  std::string extraHelp;
+};
+
+/// Parses the command line. Returns false and fills `error` on bad input.
+bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, bool& wantsHelp,
+                      std::string& error);
+/// The default data folder: $XDG_DATA_HOME/crashcourse, else ~/.local/share/crashcourse.
+std::string DefaultDataDir();
+/// Headless backends (scripted input, silent audio, local analytics) for tests and servers.
+void InstallHeadlessBackends();
+/// Window, GL, SDL input and OpenAL. Returns false when no display can be opened.
+bool InstallDesktopBackends(const AppOptions& options);
+
+/// Saves the requested screenshot while the last frame is still on screen.
+void FinishDesktopFrame(const AppOptions& options);
+
+/// Runs the whole program; returns the process exit code.
+int RunApp(int argc, char** argv, const GameHooks& hooks);
+
+}  // namespace cc

@@ -1,0 +1,5 @@
+#include "support/HarnessInput.h"
+
+namespace cc::test {
+bool TapUiObject(GameObject&, GameHarness&) { return false; }
+}  // namespace cc::test
