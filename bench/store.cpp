@@ -1,0 +1,95 @@
+// Costs of the progress store: reads come from the in-memory cache, every set is one
+// SQLite commit (WAL, synchronous=NORMAL). Opening loads every key, so there is no
+// separate "first read" cost: it is part of BM_OpenStore.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace cc;
+
+// About as many keys as a long-played game holds (cars, gift boxes, counters, ad ids).
+constexpr int kTypicalKeys = 300;
+
+class StoreFolder {
+ public:
+  StoreFolder() : path(fs::temp_directory_path() / ("cc_bench_store_" + std::to_string(getpid()))) {
+    fs::remove_all(path);
+    Log::SetConsole(false);
+    PlayerPrefs::Open(path.string());
+    for (int i = 0; i < kTypicalKeys; ++i)
+      PlayerPrefs::SetInt("IsGiftCollected" + std::to_string(i), i % 2);
+    PlayerPrefs::SetInt("Coins", 5000);
+  }
+  ~StoreFolder() {
+    PlayerPrefs::Close();
+    fs::remove_all(path);
+    Log::SetConsole(true);
+  }
+  fs::path path;
+};
+
+void BM_GetIntCached(benchmark::State& state) {
+  StoreFolder folder;
+  const std::string key = "Coins";
+  for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt(key));
+}
+BENCHMARK(BM_GetIntCached);
+
+void BM_GetIntAbsentWithDefault(benchmark::State& state) {
+  StoreFolder folder;
+  const std::string key = "LevelComplete";
+  for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt(key, 1));
+}
+BENCHMARK(BM_GetIntAbsentWithDefault);
+
+void BM_SetInt(benchmark::State& state) {
+  StoreFolder folder;
+  const std::string key = "Coins";
+  int coins = 0;
+  for (auto _ : state) PlayerPrefs::SetInt(key, ++coins);
+}
+BENCHMARK(BM_SetInt)->UseRealTime();
+
+void BM_SetString(benchmark::State& state) {
+  StoreFolder folder;
+  const std::string key = "AndriodInterstitial";
+  std::string value = "ca-app-pub-0000000000000000/0000000000";
+  int n = 0;
+  for (auto _ : state) {
+    // A changed value each time: SQLite skips the page write when a row is unchanged.
+    value.back() = static_cast<char>('0' + ++n % 10);
+    PlayerPrefs::SetString(key, value);
+  }
+}
+BENCHMARK(BM_SetString)->UseRealTime();
+
+// The game often writes back the value a key already holds ("Quality" at every boot).
+void BM_SetIntUnchanged(benchmark::State& state) {
+  StoreFolder folder;
+  const std::string key = "Coins";
+  for (auto _ : state) PlayerPrefs::SetInt(key, 5000);
+}
+BENCHMARK(BM_SetIntUnchanged)->UseRealTime();
+
+// Open with kTypicalKeys keys: checks the file and loads every value into the cache.
+void BM_OpenStore(benchmark::State& state) {
+  StoreFolder folder;
+  PlayerPrefs::Close();
+  for (auto _ : state) {
+    PlayerPrefs::Open(folder.path.string());
+    state.PauseTiming();
+    PlayerPrefs::Close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenStore)->UseRealTime();
+
+}  // namespace
