@@ -1,8 +1,48 @@
 #include "content/GameContent.h"
 
+#include <string>
+
+#include "content/AutoPlayer.h"
+#include "content/SceneList.h"
 #include "platform/app/App.h"
+#include "platform/audio/GameClips.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "promo/PromoSetup.h"
 
 namespace content {
-void RegisterGameContent() {}
-void BeforeFirstScene(const cc::AppOptions&) {}
+
+using cc::SceneManager::Register;
+
+void RegisterGameContent() {
+  Register(kBootScene, "", [](cc::Scene&) { BuildBootScene(); });
+  Register(kWelcomeLevel, "", [](cc::Scene&) { BuildPlaceholderScene(kWelcomeLevel, "Welcome level"); });
+  Register(kMainMenu, "Main Menu", [](cc::Scene&) { BuildPlaceholderScene(kMainMenu, "Main Menu"); });
+  Register(kLevelSelection, "Level Selection",
+           [](cc::Scene&) { BuildPlaceholderScene(kLevelSelection, "Level Selection"); });
+  Register(kFreeMode, "", [](cc::Scene&) { BuildPlaceholderScene(kFreeMode, "Free mode"); });
+  Register(kPoliceChase, "", [](cc::Scene&) { BuildPlaceholderScene(kPoliceChase, "Police chase"); });
+  for (int index = kFirstCareerLevel; index <= kLastCareerLevel; ++index) {
+    Register(index, "", [index](cc::Scene&) {
+      static std::string title;
+      title = "Level " + std::to_string(index - 5);
+      BuildPlaceholderScene(index, title.c_str());
+    });
+  }
+  RegisterLoadingScreenPrefab();
+  cc::clips::RegisterGameClips();
+}
+
+void BeforeFirstScene(const cc::AppOptions& options) {
+  SetAutoplayEnabled(options.autoplay);
+  promo::SetPromoAssetsFolder(cc::Application::assetsPath());
+  if (!options.promoConfig.empty()) promo::SetPromoConfigFile(options.promoConfig);
+  if (options.autoplay) {
+    auto* player = cc::GameObject::Create("AutoPlayer");
+    player->AddComponent<AutoPlayer>();
+    cc::DontDestroyOnLoad(player);
+  }
+}
+
 }  // namespace content

@@ -1,5 +1,10 @@
 #include "support/HarnessInput.h"
 
+#include "platform/ui/EventSystem.h"
+
 namespace cc::test {
-bool TapUiObject(GameObject&, GameHarness&) { return false; }
+bool TapUiObject(GameObject& object, GameHarness&) {
+  ui::EventSystem* events = ui::EventSystem::Current();
+  return events && events->Tap(object);
+}
 }  // namespace cc::test

@@ -167,7 +167,7 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     if (options.headless) {
       InstallHeadlessBackends();
     } else if (!InstallDesktopBackends(options)) {
-      std::cerr << "crashcourse: no display found; run with --headless to play without a window\n";
+      // The renderer has said why in one line, with the hint to use --headless.
       PlayerPrefs::Close();
       return 1;
     }

@@ -1,0 +1,30 @@
+#include "content/AutoPlayer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/EventSystem.h"
+
+namespace content {
+
+namespace {
+bool gAutoplay = false;
+}
+bool AutoplayEnabled() { return gAutoplay; }
+void SetAutoplayEnabled(bool enabled) { gAutoplay = enabled; }
+
+void AutoPlayer::Update() {
+  // The consent screen: read it, then accept.
+  if (cc::GameObject::Find("ConsentAccept")) {
+    onScreenFor += cc::Time::unscaledDeltaTime();
+    if (onScreenFor >= readingTime) {
+      onScreenFor = 0;
+      if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject("ConsentAccept"))
+        cc::Log::Info("autoplay: accepted the consent screen");
+    }
+    return;
+  }
+  onScreenFor = 0;
+}
+
+}  // namespace content

@@ -1,0 +1,399 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WorldImpl.h"
+
+namespace cc {
+
+using namespace physics_detail;
+
+namespace {
+
+// Rays are cut at this length: Bullet's float broadphase loses precision far beyond the
+// level, and nothing in the game lies further away.
+constexpr float kLongestRay = 100000.0f;
+
+std::array<std::string, 32>& LayerNames() {
+  static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "",
+                                              "Water", "UI"};
+  return names;
+}
+
+PhysicsWorld::Impl& FlushedWorld() {
+  PhysicsWorld::Impl& w = PhysicsWorld::Get().impl();
+  w.Flush();
+  return w;
+}
+
+bool HitsTriggers(QueryTriggerInteraction q, const PhysicsWorld::Impl& w) {
+  return q == QueryTriggerInteraction::Collide ||
+         (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+}
+
+/// Object-level test shared by the queries; children of a body are checked per hit.
+bool QueryMayTouch(const btCollisionObject* obj, uint32_t mask, bool triggers,
+                   const BodyState* ignore) {
+  if (obj->getUserIndex() == kTagBody) {
+    const auto* b = static_cast<const BodyState*>(obj->getUserPointer());
+    return b != ignore && b->owner->detectCollisions();
+  }
+  if (obj->getUserIndex() != kTagCollider) return false;
+  const auto* c = static_cast<const ColliderState*>(obj->getUserPointer());
+  if (ignore && c->body == ignore) return false;
+  if (c->body && !c->body->owner->detectCollisions()) return false;
+  if (c->owner->isTrigger() && !triggers) return false;
+  return (mask >> c->layer) & 1u;
+}
+
+bool QueryAccepts(const ColliderState* c, uint32_t mask, bool triggers, const BodyState* ignore) {
+  if (!c || (ignore && c->body == ignore)) return false;
+  if (c->owner->isTrigger() && !triggers) return false;
+  return (mask >> c->layer) & 1u;
+}
+
+void FillHit(RaycastHit& hit, const ColliderState& c, const btVector3& point,
+             const btVector3& normal, float distance, int triangle) {
+  hit.point = ToVec(point);
+  btVector3 n = normal;
+  if (n.length2() > 0) n.normalize();
+  hit.normal = ToVec(n);
+  hit.distance = distance;
+  hit.collider = c.owner;
+  hit.rigidbody = c.body ? c.body->owner : nullptr;
+  hit.transform = c.body ? &c.body->owner->transform() : &c.owner->transform();
+  hit.triangleIndex = triangle;
+}
+
+struct RayQuery : btCollisionWorld::RayResultCallback {
+  RayQuery(const PhysicsWorld::Impl& w, const btVector3& a, const btVector3& b, uint32_t m,
+           bool t, const BodyState* ig, bool every)
+      : world(w), from(a), to(b), mask(m), triggers(t), ignore(ig), all(every) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return QueryMayTouch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                         triggers, ignore);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    btVector3 point = from.lerp(to, r.m_hitFraction);
+    ColliderState* c = world.Resolve(r.m_collisionObject, index, point);
+    if (!QueryAccepts(c, mask, triggers, ignore)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    int triangle = c->shape && c->shape->concave ? index : -1;
+    if (all) {
+      auto it = std::find_if(hits.begin(), hits.end(), [c](const Hit& h) { return h.c == c; });
+      if (it == hits.end())
+        hits.push_back({c, r.m_hitFraction, n, triangle});
+      else if (r.m_hitFraction < it->fraction)
+        *it = {c, r.m_hitFraction, n, triangle};
+      m_collisionObject = r.m_collisionObject;
+      return m_closestHitFraction;  // stays 1: keep collecting along the whole ray
+    }
+    if (r.m_hitFraction < m_closestHitFraction || !best) {
+      best = c;
+      normal = n;
+      tri = triangle;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+    }
+    return m_closestHitFraction;
+  }
+
+  struct Hit {
+    ColliderState* c;
+    btScalar fraction;
+    btVector3 normal;
+    int triangle;
+  };
+  const PhysicsWorld::Impl& world;
+  btVector3 from, to;
+  uint32_t mask;
+  bool triggers;
+  const BodyState* ignore;
+  bool all;
+  ColliderState* best = nullptr;
+  btVector3 normal{0, 0, 0};
+  int tri = -1;
+  std::vector<Hit> hits;
+};
+
+struct SweepQuery : btCollisionWorld::ConvexResultCallback {
+  SweepQuery(const PhysicsWorld::Impl& w, uint32_t m, bool t)
+      : world(w), mask(m), triggers(t) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return QueryMayTouch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                         triggers, nullptr);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderState* c = world.Resolve(r.m_hitCollisionObject, index, r.m_hitPointLocal);
+    if (!QueryAccepts(c, mask, triggers, nullptr)) return m_closestHitFraction;
+    if (best && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    best = c;
+    point = r.m_hitPointLocal;
+    normal = normalInWorldSpace
+                 ? r.m_hitNormalLocal
+                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    tri = c->shape && c->shape->concave ? index : -1;
+    m_closestHitFraction = r.m_hitFraction;
+    return m_closestHitFraction;
+  }
+
+  const PhysicsWorld::Impl& world;
+  uint32_t mask;
+  bool triggers;
+  ColliderState* best = nullptr;
+  btVector3 point{0, 0, 0}, normal{0, 0, 0};
+  int tri = -1;
+};
+
+struct OverlapQuery : btCollisionWorld::ContactResultCallback {
+  OverlapQuery(const PhysicsWorld::Impl& w, const btCollisionObject* q, uint32_t m, bool t)
+      : world(w), query(q), mask(m), triggers(t) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return QueryMayTouch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                         triggers, nullptr);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                           int index0, const btCollisionObjectWrapper* w1, int,
+                           int index1) override {
+    if (cp.getDistance() > 0) return 0;
+    bool queryIsA = w0->getCollisionObject() == query;
+    const btCollisionObject* other = queryIsA ? w1->getCollisionObject() : w0->getCollisionObject();
+    int index = queryIsA ? index1 : index0;
+    btVector3 point = queryIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+    ColliderState* c = world.Resolve(other, index, point);
+    if (QueryAccepts(c, mask, triggers, nullptr)) found.push_back(c);
+    return 0;
+  }
+
+  const PhysicsWorld::Impl& world;
+  const btCollisionObject* query;
+  uint32_t mask;
+  bool triggers;
+  std::vector<ColliderState*> found;
+};
+
+}  // namespace
+
+bool CastRay(PhysicsWorld::Impl& w, const Vec3& origin, const Vec3& direction, float maxDistance,
+             uint32_t layerMask, bool hitTriggers, const BodyState* ignore, RaycastHit& hit) {
+  float length = std::min(maxDistance, kLongestRay);
+  if (!(length > 0)) return false;
+  btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
+  RayQuery q(w, from, to, layerMask, hitTriggers, ignore, false);
+  w.world->rayTest(from, to, q);
+  if (!q.best) return false;
+  FillHit(hit, *q.best, from.lerp(to, q.m_closestHitFraction), q.normal,
+          q.m_closestHitFraction * length, q.tri);
+  return true;
+}
+
+// --- Layers -----------------------------------------------------------------------------
+
+std::string LayerMask::LayerToName(int layer) {
+  if (layer < 0 || layer >= Physics::kMaxLayers) return "";
+  return LayerNames()[static_cast<size_t>(layer)];
+}
+
+int LayerMask::NameToLayer(std::string_view name) {
+  if (name.empty()) return -1;
+  for (size_t i = 0; i < LayerNames().size(); ++i)
+    if (LayerNames()[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+void LayerMask::SetLayerName(int layer, std::string name) {
+  if (layer < 0 || layer >= Physics::kMaxLayers) {
+    Log::Error("Layer {} does not exist; layers are 0 to 31", layer);
+    return;
+  }
+  LayerNames()[static_cast<size_t>(layer)] = std::move(name);
+}
+
+uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+  uint32_t mask = 0;
+  for (std::string_view n : names)
+    if (int layer = NameToLayer(n); layer >= 0) mask |= 1u << layer;
+  return mask;
+}
+
+// --- Settings ---------------------------------------------------------------------------
+
+Vec3 Physics::gravity() { return PhysicsWorld::Get().impl().gravity; }
+
+void Physics::SetGravity(const Vec3& g) {
+  PhysicsWorld::Impl& w = PhysicsWorld::Get().impl();
+  w.gravity = g;
+  w.world->setGravity(ToBt(g));
+  for (Rigidbody* b : w.bodies) {
+    w.ApplyBodySettings(*b);
+    if (b->State()->body && !b->isKinematic()) b->State()->body->activate(true);
+  }
+}
+
+bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().impl().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool value) {
+  PhysicsWorld::Get().impl().queriesHitTriggers = value;
+}
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA >= kMaxLayers || layerB < 0 || layerB >= kMaxLayers) {
+    Log::Error("IgnoreLayerCollision: layers are 0 to 31 (got {} and {})", layerA, layerB);
+    return;
+  }
+  PhysicsWorld::Impl& w = PhysicsWorld::Get().impl();
+  uint32_t& a = w.layerMasks[layerA];
+  uint32_t& b = w.layerMasks[layerB];
+  bool was = (a >> layerB) & 1u;
+  if (ignore) {
+    a &= ~(1u << layerB);
+    b &= ~(1u << layerA);
+  } else {
+    a |= 1u << layerB;
+    b |= 1u << layerA;
+  }
+  if (was == ignore) w.RefilterAll();  // the pairs Bullet already keeps must be re-judged
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+  if (layerA < 0 || layerA >= kMaxLayers || layerB < 0 || layerB >= kMaxLayers) return false;
+  return !PhysicsWorld::Get().impl().LayersCollide(layerA, layerB);
+}
+
+uint32_t Physics::GetLayerCollisionMask(int layer) {
+  if (layer < 0 || layer >= kMaxLayers) return 0;
+  return PhysicsWorld::Get().impl().layerMasks[layer];
+}
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  PhysicsWorld::Impl& w = PhysicsWorld::Get().impl();
+  uint64_t x = a.State()->order, y = b.State()->order;
+  auto key = x < y ? std::make_pair(x, y) : std::make_pair(y, x);
+  auto it = std::lower_bound(w.ignoredPairs.begin(), w.ignoredPairs.end(), key);
+  bool present = it != w.ignoredPairs.end() && *it == key;
+  if (ignore == present) return;
+  if (ignore)
+    w.ignoredPairs.insert(it, key);
+  else
+    w.ignoredPairs.erase(it);
+  for (Collider* c : {&a, &b})
+    if (c->State()->registered) w.Refilter(*c->State());
+}
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
+  return PhysicsWorld::Get().impl().IsIgnored(a.State()->order, b.State()->order);
+}
+
+// --- Queries ----------------------------------------------------------------------------
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+  PhysicsWorld::Impl& w = FlushedWorld();
+  float length = Magnitude(direction);
+  if (!(length > 0)) return false;
+  return CastRay(w, origin, direction / length, maxDistance, layerMask, HitsTriggers(triggers, w),
+                 nullptr, hit);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
+  RaycastHit ignored;
+  return Raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  PhysicsWorld::Impl& w = FlushedWorld();
+  float dirLength = Magnitude(direction);
+  float length = std::min(maxDistance, kLongestRay);
+  if (!(dirLength > 0) || !(length > 0)) return out;
+  btVector3 from = ToBt(origin), to = ToBt(origin + direction / dirLength * length);
+  RayQuery q(w, from, to, layerMask, HitsTriggers(triggers, w), nullptr, true);
+  w.world->rayTest(from, to, q);
+  std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.c->order < b.c->order;
+  });
+  out.resize(q.hits.size());
+  for (size_t i = 0; i < q.hits.size(); ++i)
+    FillHit(out[i], *q.hits[i].c, from.lerp(to, q.hits[i].fraction), q.hits[i].normal,
+            q.hits[i].fraction * length, q.hits[i].triangle);
+  return out;
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, uint32_t layerMask,
+                       QueryTriggerInteraction triggers) {
+  Vec3 d = end - start;
+  float length = Magnitude(d);
+  if (!(length > 0)) return false;
+  return Raycast(start, d / length, hit, length, layerMask, triggers);
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, uint32_t layerMask,
+                       QueryTriggerInteraction triggers) {
+  RaycastHit ignored;
+  return Linecast(start, end, ignored, layerMask, triggers);
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+  PhysicsWorld::Impl& w = FlushedWorld();
+  float dirLength = Magnitude(direction);
+  float length = std::min(maxDistance, kLongestRay);
+  if (!(dirLength > 0) || !(length > 0) || !(radius > 0)) return false;
+  Vec3 dir = direction / dirLength;
+  btSphereShape sphere(radius);
+  btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+  SweepQuery q(w, layerMask, HitsTriggers(triggers, w));
+  w.world->convexSweepTest(&sphere, from, to, q, 0);
+  if (!q.best) return false;
+  FillHit(hit, *q.best, q.point, q.normal, q.m_closestHitFraction * length, q.tri);
+  return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  PhysicsWorld::Impl& w = FlushedWorld();
+  if (!(radius > 0)) return out;
+  btSphereShape sphere(radius);
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  OverlapQuery q(w, &query, layerMask, HitsTriggers(triggers, w));
+  w.world->contactTest(&query, q);
+  std::sort(q.found.begin(), q.found.end(),
+            [](const ColliderState* a, const ColliderState* b) { return a->order < b->order; });
+  q.found.erase(std::unique(q.found.begin(), q.found.end()), q.found.end());
+  out.reserve(q.found.size());
+  for (ColliderState* c : q.found) out.push_back(c->owner);
+  return out;
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
+  return !OverlapSphere(center, radius, layerMask, triggers).empty();
+}
+
+void Physics::SyncTransforms() { PhysicsWorld::Get().impl().SyncTransforms(); }
+
+}  // namespace cc

@@ -1,0 +1,59 @@
+#pragma once
+// The window and the GL renderer, as the application sees them. InstallGraphics opens an
+// SDL2 window with an OpenGL 3.3 core context (GLES 3.0 where that is all there is) and
+// adds the renderer to the running engine; from then on every Engine::Frame draws all
+// cameras, then the UI, and shows the result. Without it (headless runs) every render
+// component still works as plain state and nothing is drawn.
+#include <string>
+
+#include "platform/render/QualitySettings.h"
+
+namespace cc {
+
+class Camera;
+struct Image;
+
+struct GraphicsSettings {
+  /// Window size in screen coordinates; the drawing surface may have more pixels on
+  /// high-DPI displays (Screen::width() and height() report the pixels).
+  int width = 1280, height = 720;
+  /// Render without a display through SDL's offscreen video driver.
+  bool offscreen = false;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Crash Course";
+};
+
+/// Opens the window and adds the renderer to the running engine. Returns false when no
+/// window can be opened, after logging the one line "no display found; run with
+/// --headless" followed by the reason.
+bool InstallGraphics(const GraphicsSettings& settings);
+/// True while the renderer is installed in the running engine.
+bool GraphicsInstalled();
+
+/// Writes the last frame drawn (3D view and UI, as shown) to a PNG file. False, with an
+/// error line, when there is no renderer, no frame yet or the file cannot be written.
+bool SaveScreenshot(const std::string& pngPath);
+/// The last frame drawn as 8-bit RGBA, rows top to bottom.
+bool ReadLastFrame(Image& out);
+/// Renders `camera` alone into an off-screen target of `width` × `height` pixels with a
+/// 24-bit depth buffer and writes it to a PNG file (any size the GPU accepts).
+bool RenderToPng(Camera& camera, int width, int height, const std::string& pngPath);
+/// The same, into memory.
+bool RenderToImage(Camera& camera, int width, int height, Image& out);
+/// Writes RGBA pixels (rows top to bottom) as PNG. False with an error line on failure.
+bool WritePng(const Image& image, const std::string& pngPath);
+
+/// What the last frame cost: draw calls, shadow casters drawn, particles drawn.
+struct GraphicsStats {
+  int drawCalls = 0;
+  int shadowCasters = 0;
+  int particles = 0;
+  int uiVertices = 0;
+};
+GraphicsStats LastFrameStats();
+/// Description of the GL context ("4.5 (Core Profile) Mesa ..., llvmpipe ..."), empty
+/// without a renderer.
+std::string GraphicsDescription();
+
+}  // namespace cc

@@ -1,0 +1,22 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace cc {
+namespace {
+int gLevel = 2;
+float gShadowDistance = 60;
+}  // namespace
+
+void SetQualityLevel(int level, bool) { gLevel = level; }
+int QualityLevel() { return gLevel; }
+
+namespace QualitySettings {
+bool ShadowsAllowed() { return gLevel >= 1; }
+bool ReflectionsAllowed() { return gLevel >= 2; }
+int ShadowMapSize() { return gLevel >= 2 ? 2048 : gLevel == 1 ? 1024 : 0; }
+float ShadowDistance() { return gShadowDistance; }
+void SetShadowDistance(float metres) { gShadowDistance = std::max(1.0f, metres); }
+}  // namespace QualitySettings
+
+}  // namespace cc

@@ -1,0 +1,25 @@
+#pragma once
+// The graphics quality level, global for the whole run. The game uses 0 (low: no shadows,
+// no environment reflections) and 2 (high: soft shadows from a 2048² map, reflections).
+// Any other value is kept as it was set; 1 gives shadows from a 1024² map without
+// reflections, above 2 counts as 2 and below 0 as 0.
+namespace cc {
+
+/// Sets the level; `applyExpensiveChanges` is accepted for the settings screen's call and
+/// changes nothing here (the renderer picks up a new level at the next frame).
+void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+int QualityLevel();
+
+namespace QualitySettings {
+/// Shadows may be drawn at this level.
+bool ShadowsAllowed();
+/// Environment reflections may be drawn at this level.
+bool ReflectionsAllowed();
+/// Side of the sun's shadow map in texels (0 when shadows are off).
+int ShadowMapSize();
+/// Shadows are drawn up to this many metres from the camera.
+float ShadowDistance();
+void SetShadowDistance(float metres);
+}  // namespace QualitySettings
+
+}  // namespace cc

@@ -1,0 +1,39 @@
+#pragma once
+// Something drawn in the 3D view. Switching the component off (SetEnabled(false)) or
+// deactivating its object hides it. Its material is shared unless material() was called,
+// which gives the renderer its own copy to change.
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
+
+namespace cc {
+
+class Renderer : public Component {
+ public:
+  const std::shared_ptr<Material>& sharedMaterial() const { return materialRef; }
+  /// Sets a shared material; a later material() copies it again.
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  /// The renderer's own material: the first call copies the shared one (or a default
+  /// lit white one), later calls return the same copy.
+  Material* material();
+  /// Makes `m` the renderer's own material (no copy is taken).
+  void SetMaterial(std::shared_ptr<Material> m);
+  bool HasOwnMaterial() const { return own; }
+
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  /// World-space box around what is drawn.
+  virtual Bounds bounds() const = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::shared_ptr<Material> materialRef;
+  bool own = false;
+};
+
+}  // namespace cc

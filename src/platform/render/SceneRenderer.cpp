@@ -1,0 +1,615 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RadialBlur.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+
+namespace cc::gl {
+namespace {
+
+// Texture units, fixed so samplers of different types never share one.
+constexpr int kUnitMain = 0, kUnitShadow = 1, kUnitEnv = 2;
+// Casters this far behind the shadowed region (towards the sun) still cast into it.
+constexpr float kShadowCasterReach = 120.0f;
+
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    planes[0] = r3 + r0, planes[1] = r3 - r0, planes[2] = r3 + r1;
+    planes[3] = r3 - r1, planes[4] = r3 + r2, planes[5] = r3 - r2;
+  }
+  bool Visible(const Bounds& b) const {
+    for (const Vec4& p : planes) {
+      Vec3 n(p);
+      if (glm::dot(n, b.center) + p.w + glm::dot(glm::abs(n), b.extents) < 0) return false;
+    }
+    return true;
+  }
+};
+
+void SetColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+Vec3 Rgb(const Color& c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
+
+GLuint MakeTexture(int w, int h, const std::vector<uint8_t>& rgba) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+// The three particle looks, drawn in code: a soft blob, a hot spark core and a splinter.
+std::vector<uint8_t> ParticlePicture(ParticleShape shape, int n) {
+  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4, 255);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
+      float r = std::sqrt(u * u + v * v), a = 0;
+      switch (shape) {
+        case ParticleShape::SoftDot: a = std::clamp(1 - r, 0.0f, 1.0f); a = a * a * (3 - 2 * a); break;
+        case ParticleShape::Spark: a = std::clamp(1.2f - r * 1.2f, 0.0f, 1.0f); a = std::pow(a, 1.5f); break;
+        case ParticleShape::Shard: {
+          // A thin irregular triangle pointing up.
+          float half = (1 - (v + 1) * 0.5f) * 0.7f;
+          a = (v > -0.9f && v < 0.9f && std::fabs(u + v * 0.15f) < half) ? 1.0f : 0.0f;
+          break;
+        }
+      }
+      px[(static_cast<size_t>(y) * n + x) * 4 + 3] = static_cast<uint8_t>(a * 255 + 0.5f);
+    }
+  }
+  return px;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+  GLuint textures[] = {whiteTexture, dummyShadow, dummyCube, particleTextures[0], particleTextures[1],
+                       particleTextures[2], shadowTexture};
+  for (GLuint t : textures)
+    if (t) glDeleteTextures(1, &t);
+  if (particleVao) glDeleteVertexArrays(1, &particleVao);
+  if (particleVbo) glDeleteBuffers(1, &particleVbo);
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  FreeTarget(blurTarget);
+}
+
+bool SceneRenderer::Init(bool useGles) {
+  gles = useGles;
+  using namespace shaders;
+  if (!lit.Build("lit", kMeshVertex, kLitFragment, gles) || !unlit.Build("unlit", kMeshVertex, kUnlitFragment, gles) ||
+      !depth.Build("depth", kDepthVertex, kDepthFragment, gles) ||
+      !sky.Build("sky", kFullscreenVertex, kSkyFragment, gles) ||
+      !blur.Build("blur", kFullscreenVertex, kBlurFragment, gles) ||
+      !particle.Build("particle", kParticleVertex, kParticleFragment, gles))
+    return false;
+  Program& p = lit;
+  litLoc = {p.Uniform("uModel"), p.Uniform("uNormalMatrix"), p.Uniform("uViewProj"), p.Uniform("uTexST"),
+            p.Uniform("uColor"), p.Uniform("uSpecColor"), p.Uniform("uEmission"), p.Uniform("uGloss"),
+            p.Uniform("uMetallic"), p.Uniform("uTexture"), p.Uniform("uCameraPos"), p.Uniform("uSunDir"),
+            p.Uniform("uSunColor"), p.Uniform("uAmbientSky"), p.Uniform("uAmbientGround"),
+            p.Uniform("uPointCount"), p.Uniform("uPointPosRange"), p.Uniform("uPointColor"),
+            p.Uniform("uShadowMode"), p.Uniform("uShadowMap"), p.Uniform("uShadowMatrix"),
+            p.Uniform("uShadowParams"), p.Uniform("uEnvOn"), p.Uniform("uEnvMap"), p.Uniform("uEnvIntensity"),
+            p.Uniform("uFog"), p.Uniform("uFogColor")};
+  Program& u = unlit;
+  unlitLoc = {u.Uniform("uModel"), u.Uniform("uNormalMatrix"), u.Uniform("uViewProj"), u.Uniform("uTexST"),
+              u.Uniform("uColor"), u.Uniform("uEmission"), u.Uniform("uTexture"), u.Uniform("uCameraPos"),
+              u.Uniform("uFog"), u.Uniform("uFogColor")};
+
+  glGenVertexArrays(1, &emptyVao);
+  whiteTexture = MakeTexture(1, 1, {255, 255, 255, 255});
+  // A 1×1 depth texture that reads as "lit" keeps the shadow sampler valid when unused.
+  glGenTextures(1, &dummyShadow);
+  glBindTexture(GL_TEXTURE_2D, dummyShadow);
+  const uint32_t farDepth = 0xffffffffu;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farDepth);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenTextures(1, &dummyCube);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, dummyCube);
+  const uint8_t black[4] = {0, 0, 0, 255};
+  for (int f = 0; f < 6; ++f)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const ParticleShape shapes[3] = {ParticleShape::SoftDot, ParticleShape::Spark, ParticleShape::Shard};
+  for (int i = 0; i < 3; ++i) particleTextures[i] = MakeTexture(32, 32, ParticlePicture(shapes[i], 32));
+
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache) {
+  opaque.clear();
+  transparent.clear();
+  casters.clear();
+  const Frustum frustum(viewProj);
+  const Vec3 eye = camera.transform().position();
+  render_detail::Renderers().ForEach([&](Renderer& r) {
+    if (r.IsDestroying() || !r.IsActiveAndEnabled()) return;
+    const GameObject& go = r.gameObject();
+    if (!(camera.cullingMask & (1u << (static_cast<unsigned>(go.layer) & 31u)))) return;
+    const MeshFilter* filter = go.GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return;
+    Material* material = r.sharedMaterial().get();
+    if (!material) return;
+    const GpuMesh* mesh = cache.Mesh(filter->sharedMesh());
+    if (!mesh) return;
+    const Mat4 model = r.transform().localToWorldMatrix();
+    const Bounds worldBox = TransformBounds(filter->sharedMesh()->bounds, model);
+    DrawItem item{mesh, material, model, worldBox, glm::distance(eye, worldBox.center), r.receiveShadows};
+    if (r.castShadows && material->shader != ShaderKind::Transparent) casters.push_back(item);
+    if (!frustum.Visible(worldBox)) return;
+    (material->shader == ShaderKind::Transparent ? transparent : opaque).push_back(item);
+  });
+  // Near first lets the depth test reject hidden pixels early; blended ones go far first.
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  std::sort(transparent.begin(), transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld,
+                                    GpuCache& cache) {
+  (void)cache;
+  Light* sun = Light::Sun();
+  if (!sun || sun->shadows == LightShadows::None || !QualitySettings::ShadowsAllowed() || casters.empty())
+    return false;
+  const int size = QualitySettings::ShadowMapSize();
+  if (size <= 0) return false;
+  if (shadowSize != size) {
+    if (!shadowTexture) glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("Shadow map {}x{} is not usable; shadows off", size, size);
+      shadowSize = 0;
+      return false;
+    }
+    shadowSize = size;
+  }
+
+  // The part of the view that gets shadows, wrapped in a sphere whose size depends only on
+  // the camera's settings, so the map does not swim as the camera turns.
+  const Transform& ct = camera.transform();
+  const float nearZ = camera.nearClipPlane;
+  const float farZ = std::min(camera.farClipPlane, QualitySettings::ShadowDistance());
+  Vec3 centre;
+  float radius;
+  if (camera.orthographic) {
+    Vec3 half(camera.orthographicSize * aspect, camera.orthographicSize, (farZ - nearZ) * 0.5f);
+    centre = ct.position() + ct.forward() * ((nearZ + farZ) * 0.5f);
+    radius = glm::length(half);
+  } else {
+    float tanV = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f), tanH = tanV * aspect;
+    float k = tanV * tanV + tanH * tanH;  // squared half-diagonal per metre of depth
+    // Centre on the view axis at the depth that puts near and far corners equally far.
+    float zc = std::min(farZ, 0.5f * (nearZ + farZ) * (1 + k));
+    float dFar = std::sqrt((farZ - zc) * (farZ - zc) + farZ * farZ * k);
+    float dNear = std::sqrt((zc - nearZ) * (zc - nearZ) + nearZ * nearZ * k);
+    centre = ct.position() + ct.forward() * zc;
+    radius = std::max(dFar, dNear);
+  }
+  const Vec3 lightDir = glm::normalize(sun->transform().forward());
+  const Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 lightView = glm::lookAt(centre - lightDir * (radius + kShadowCasterReach), centre, up);
+  const float texel = 2 * radius / size;
+  Vec4 c = lightView * Vec4(centre, 1);
+  lightView = glm::translate(Mat4(1), Vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) *
+              lightView;
+  const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, 2 * radius + kShadowCasterReach);
+  const Mat4 lightViewProj = lightProj * lightView;
+  const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  shadowMatrix = bias * lightViewProj;
+  texelWorld = texel;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  depth.Use();
+  glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  const GLint modelLoc = depth.Uniform("uModel");
+  const Frustum lightFrustum(lightViewProj);
+  for (const DrawItem& item : casters) {
+    if (!lightFrustum.Visible(item.box)) continue;
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.model));
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    ++stats.shadowCasters;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
+GLuint SceneRenderer::EnvironmentCube(GpuCache& cache) {
+  if (!QualitySettings::ReflectionsAllowed()) return 0;
+  const RenderSettings& rs = RenderSettings::Current();
+  if (rs.defaultReflectionMode == ReflectionMode::Custom) return rs.customReflection ? cache.Cube(rs.customReflection) : 0;
+  Light* sun = Light::Sun();
+  Vec3 sunDir = sun ? sun->transform().forward() : Vec3(0, -1, 0);
+  if (!skyCube || !(skyCubeSettings == rs.sky) || glm::distance(sunDir, skyCubeSun) > 0.01f) {
+    if (!skyCube) skyCube = std::make_shared<Cubemap>(32);
+    SkySettings skySettings = rs.sky;
+    skyCube->Fill([&](const Vec3& d) { return SkyColor(skySettings, d, sunDir); });
+    skyCubeSettings = rs.sky;
+    skyCubeSun = sunDir;
+  }
+  return cache.Cube(skyCube);
+}
+
+void SceneRenderer::DrawSky(Camera& camera, const Mat4& viewProj) {
+  const RenderSettings& rs = RenderSettings::Current();
+  Light* sun = Light::Sun();
+  Vec3 sunDir = sun ? sun->transform().forward() : Vec3(0, -1, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  sky.Use();
+  Mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  Vec3 eye = camera.transform().position();
+  glUniform3fv(sky.Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+  glUniform3fv(sky.Uniform("uZenith"), 1, glm::value_ptr(Rgb(rs.sky.zenith)));
+  glUniform3fv(sky.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(rs.sky.horizon)));
+  glUniform3fv(sky.Uniform("uGround"), 1, glm::value_ptr(Rgb(rs.sky.ground)));
+  glUniform3fv(sky.Uniform("uSunForward"), 1, glm::value_ptr(sunDir));
+  glUniform1f(sky.Uniform("uSunGlow"), rs.sky.sunGlow);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, GpuCache& cache) {
+  // The camera's rectangle in this target.
+  const ViewportRect& r = camera.rect;
+  float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
+  float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
+  const int vx = static_cast<int>(std::lround(x0 * targetWidth)), vy = static_cast<int>(std::lround(y0 * targetHeight));
+  const int vw = static_cast<int>(std::lround(x1 * targetWidth)) - vx, vh = static_cast<int>(std::lround(y1 * targetHeight)) - vy;
+  if (vw <= 0 || vh <= 0) return;
+  const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+  const Mat4 view = camera.viewMatrix();
+  const Mat4 proj = camera.projectionMatrix(aspect);
+  const Mat4 viewProj = proj * view;
+
+  CollectDrawItems(camera, viewProj, cache);
+  Mat4 shadowMatrix(1);
+  float texelWorld = 0;
+  const bool shadows = RenderShadowMap(camera, aspect, shadowMatrix, texelWorld, cache);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(vx, vy, vw, vh);
+  glScissor(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); DrawSky(camera, viewProj); break;
+    case CameraClearFlags::SolidColor: {
+      const Color& bg = camera.backgroundColor;
+      glClearColor(bg.r, bg.g, bg.b, bg.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+
+  // Lights of this view.
+  const RenderSettings& rs = RenderSettings::Current();
+  Light* sun = Light::Sun();
+  const Vec3 sunDir = sun ? glm::normalize(sun->transform().forward()) : Vec3(0, -1, 0);
+  const Vec3 sunColor = sun ? Rgb(sun->color, sun->intensity) : Vec3(0);
+  const Vec3 eye = camera.transform().position();
+  struct PointLight {
+    Vec4 posRange;
+    Vec3 color;
+    float distance;
+  };
+  PointLight points[4];
+  int pointCount = 0;
+  render_detail::Lights().ForEach([&](Light& l) {
+    if (l.type != LightType::Point || l.IsDestroying() || !l.IsActiveAndEnabled()) return;
+    PointLight p{Vec4(l.transform().position(), std::max(l.range, 0.01f)), Rgb(l.color, l.intensity),
+                 glm::distance(eye, l.transform().position())};
+    if (pointCount < 4) {
+      points[pointCount++] = p;
+    } else {
+      auto far = std::max_element(points, points + 4, [](auto& a, auto& b) { return a.distance < b.distance; });
+      if (p.distance < far->distance) *far = p;
+    }
+  });
+  const GLuint envCube = EnvironmentCube(cache);
+  const Vec4 fog(rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f, 0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // clockwise fronts in the game's space stay clockwise after the z flip
+
+  auto drawList = [&](std::vector<DrawItem>& items) {
+    Program* current = nullptr;
+    for (const DrawItem& item : items) {
+      Material& m = *item.material;
+      const bool isLit = m.shader == ShaderKind::Lit || m.shader == ShaderKind::Transparent;
+      Program* want = isLit ? &lit : &unlit;
+      if (want != current) {
+        current = want;
+        want->Use();
+        if (isLit) {
+          glUniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+          glUniform3fv(litLoc.cameraPos, 1, glm::value_ptr(eye));
+          glUniform3fv(litLoc.sunDir, 1, glm::value_ptr(sunDir));
+          glUniform3fv(litLoc.sunColor, 1, glm::value_ptr(sunColor));
+          glUniform3fv(litLoc.ambientSky, 1, glm::value_ptr(Rgb(rs.ambientSky, rs.ambientIntensity)));
+          glUniform3fv(litLoc.ambientGround, 1, glm::value_ptr(Rgb(rs.ambientGround, rs.ambientIntensity)));
+          glUniform1i(litLoc.pointCount, pointCount);
+          for (int i = 0; i < pointCount; ++i) {
+            glUniform4fv(litLoc.pointPosRange + i, 1, glm::value_ptr(points[i].posRange));
+            glUniform3fv(litLoc.pointColor + i, 1, glm::value_ptr(points[i].color));
+          }
+          glUniform1i(litLoc.texture, kUnitMain);
+          glUniform1i(litLoc.shadowMap, kUnitShadow);
+          glUniform1i(litLoc.envMap, kUnitEnv);
+          glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+          glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : dummyShadow);
+          glActiveTexture(GL_TEXTURE0 + kUnitEnv);
+          glBindTexture(GL_TEXTURE_CUBE_MAP, envCube ? envCube : dummyCube);
+          glUniformMatrix4fv(litLoc.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+          glUniform4f(litLoc.shadowParams, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f,
+                      shadowSize > 0 ? 1.0f / shadowSize : 0.0f, texelWorld * 1.5f,
+                      std::min(camera.farClipPlane, QualitySettings::ShadowDistance()) * 0.8f);
+          glUniform1i(litLoc.envOn, envCube ? 1 : 0);
+          glUniform1f(litLoc.envIntensity, rs.reflectionIntensity);
+          glUniform4fv(litLoc.fog, 1, glm::value_ptr(fog));
+          glUniform3fv(litLoc.fogColor, 1, glm::value_ptr(Rgb(rs.fogColor)));
+        } else {
+          glUniformMatrix4fv(unlitLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+          glUniform3fv(unlitLoc.cameraPos, 1, glm::value_ptr(eye));
+          glUniform1i(unlitLoc.texture, kUnitMain);
+          glUniform4fv(unlitLoc.fog, 1, glm::value_ptr(fog));
+          glUniform3fv(unlitLoc.fogColor, 1, glm::value_ptr(Rgb(rs.fogColor)));
+        }
+      }
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      GLuint tex = m.mainTexture ? cache.Texture(m.mainTexture) : 0;
+      glActiveTexture(GL_TEXTURE0 + kUnitMain);
+      glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture);
+      const Vec4 st(m.mainTextureScale, m.mainTextureOffset);
+      if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      if (isLit) {
+        glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(litLoc.texST, 1, glm::value_ptr(st));
+        SetColor(litLoc.color, m.color());
+        SetColor(litLoc.specColor, m.specColor());
+        SetColor(litLoc.emission, m.emissionColor());
+        glUniform1f(litLoc.gloss, std::clamp(m.glossiness(), 0.0f, 1.0f));
+        glUniform1f(litLoc.metallic, std::clamp(m.metallic(), 0.0f, 1.0f));
+        int mode = 0;
+        if (shadows && item.receiveShadows) mode = sun->shadows == LightShadows::Soft ? 2 : 1;
+        glUniform1i(litLoc.shadowMode, mode);
+      } else {
+        glUniformMatrix4fv(unlitLoc.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(unlitLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(unlitLoc.texST, 1, glm::value_ptr(st));
+        SetColor(unlitLoc.color, m.color());
+        SetColor(unlitLoc.emission, m.shader == ShaderKind::Emissive ? m.emissionColor() : Color::Black());
+      }
+      glBindVertexArray(item.mesh->vao);
+      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.drawCalls;
+    }
+  };
+
+  glDisable(GL_BLEND);
+  drawList(opaque);
+  if (!transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawList(transparent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  DrawParticles(camera, viewProj, cache);
+  glEnable(GL_CULL_FACE);
+  ApplyBlur(camera, fbo, targetWidth, targetHeight, Vec4(vx, vy, vw, vh));
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawParticles(Camera& camera, const Mat4& viewProj, GpuCache&) {
+  const Transform& ct = camera.transform();
+  const Vec3 eye = ct.position(), right = ct.right(), up = ct.up();
+  bool any = false;
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  render_detail::ParticleSystems().ForEach([&](ParticleSystem& ps) {
+    if (ps.IsDestroying() || !ps.IsActiveAndEnabled() || ps.particles().empty()) return;
+    if (!(camera.cullingMask & (1u << (static_cast<unsigned>(ps.gameObject().layer) & 31u)))) return;
+    const auto& list = ps.particles();
+    const ParticleSettings& s = ps.settings;
+    // Blended smoke reads right only back to front; additive sparks need no order.
+    particleOrder.resize(list.size());
+    for (uint32_t i = 0; i < list.size(); ++i) particleOrder[i] = i;
+    if (s.blend == ParticleBlend::Alpha)
+      std::sort(particleOrder.begin(), particleOrder.end(), [&](uint32_t a, uint32_t b) {
+        return glm::distance(eye, list[a].position) > glm::distance(eye, list[b].position);
+      });
+    particleScratch.clear();
+    for (uint32_t index : particleOrder) {
+      const Particle& p = list[index];
+      Color c = ps.ColorOf(p);
+      const float size = ps.SizeOf(p);
+      Vec3 corners[4];
+      if (s.shape == ParticleShape::Spark && glm::length(p.velocity) > 1e-3f) {
+        Vec3 dir = glm::normalize(p.velocity);
+        Vec3 side = glm::cross(dir, glm::normalize(eye - p.position));
+        side = glm::length(side) > 1e-4f ? glm::normalize(side) * (size * 0.5f) : right * (size * 0.5f);
+        const float length = glm::length(p.velocity) * s.stretch + size;
+        Vec3 head = p.position + dir * (size * 0.5f), tail = head - dir * length;
+        corners[0] = tail - side, corners[1] = tail + side, corners[2] = head + side, corners[3] = head - side;
+      } else {
+        const float a = p.rotation * kDeg2Rad, h = size * 0.5f;
+        const Vec3 ax = (right * std::cos(a) + up * std::sin(a)) * h;
+        const Vec3 ay = (-right * std::sin(a) + up * std::cos(a)) * h;
+        corners[0] = p.position - ax - ay, corners[1] = p.position + ax - ay;
+        corners[2] = p.position + ax + ay, corners[3] = p.position - ax + ay;
+        if (s.shape == ParticleShape::Shard) {
+          // A tumbling splinter flashes as it turns to the light.
+          const float glint = 0.6f + 0.4f * std::fabs(std::cos(a * 1.7f));
+          c = {c.r * glint, c.g * glint, c.b * glint, c.a};
+        }
+      }
+      auto byte = [](float f) { return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      const uint8_t rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+      const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int k : order) {
+        ParticleVertex v{};
+        v.position[0] = corners[k].x, v.position[1] = corners[k].y, v.position[2] = corners[k].z;
+        v.uv[0] = uvs[k][0], v.uv[1] = uvs[k][1];
+        std::copy(rgba, rgba + 4, v.color);
+        particleScratch.push_back(v);
+      }
+    }
+    if (!any) {
+      any = true;
+      particle.Use();
+      glUniformMatrix4fv(particle.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniform1i(particle.Uniform("uTexture"), 0);
+      glEnable(GL_BLEND);
+      glBindVertexArray(particleVao);
+      glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    }
+    if (s.blend == ParticleBlend::Additive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, particleTextures[static_cast<int>(s.shape)]);
+    const size_t bytes = particleScratch.size() * sizeof(ParticleVertex);
+    if (particleScratch.size() > particleCapacity) {
+      particleCapacity = particleScratch.size() * 2;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleVertex)), nullptr,
+                   GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleScratch.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleScratch.size()));
+    ++stats.drawCalls;
+    stats.particles += static_cast<int>(list.size());
+  });
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::ApplyBlur(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, const Vec4& viewport) {
+  float intensity = 0;
+  Vec2 centre(0.5f);
+  Camera* mainCamera = nullptr;
+  bool mainLooked = false;
+  render_detail::RadialBlurs().ForEach([&](RadialBlur& b) {
+    if (b.IsDestroying() || !b.IsActiveAndEnabled() || b.intensity <= 0) return;
+    Camera* owner = b.gameObject().GetComponent<Camera>();
+    if (!owner) {
+      if (!mainLooked) mainCamera = Camera::main(), mainLooked = true;
+      owner = mainCamera;
+    }
+    if (owner != &camera) return;
+    intensity = std::max(intensity, std::min(b.intensity, 0.5f));
+    centre = b.center;
+  });
+  if (intensity <= 0) return;
+  if (blurTarget.width != targetWidth || blurTarget.height != targetHeight || !blurTarget.fbo)
+    if (!MakeTarget(blurTarget, targetWidth, targetHeight, false)) return;
+  const int vx = static_cast<int>(viewport.x), vy = static_cast<int>(viewport.y);
+  const int vw = static_cast<int>(viewport.z), vh = static_cast<int>(viewport.w);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blurTarget.fbo);
+  glBlitFramebuffer(vx, vy, vx + vw, vy + vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(vx, vy, vw, vh);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  blur.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, blurTarget.color);
+  glUniform1i(blur.Uniform("uSource"), 0);
+  glUniform4f(blur.Uniform("uRegion"), viewport.x / targetWidth, viewport.y / targetHeight, viewport.z / targetWidth,
+              viewport.w / targetHeight);
+  glUniform2f(blur.Uniform("uCenter"), centre.x, centre.y);
+  glUniform1f(blur.Uniform("uIntensity"), intensity);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace cc::gl

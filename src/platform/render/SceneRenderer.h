@@ -1,0 +1,96 @@
+#pragma once
+// Internal to the GL backend: draws what one camera sees — sky, shadow map of the sun,
+// opaque meshes front to back, transparent ones back to front, particles and the radial
+// blur — into a framebuffer.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Cubemap.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GpuCache.h"
+
+namespace cc {
+class Camera;
+class Renderer;
+class Material;
+}  // namespace cc
+
+namespace cc::gl {
+
+struct FrameStats {
+  int drawCalls = 0;
+  int shadowCasters = 0;
+  int particles = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool Init(bool gles);
+  /// Draws `camera` into `fbo`, which is `targetWidth` × `targetHeight` pixels; the camera's
+  /// rectangle picks the part it covers.
+  void RenderCamera(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, GpuCache& cache);
+  const FrameStats& Stats() const { return stats; }
+  void ResetStats() { stats = FrameStats(); }
+
+ private:
+  struct DrawItem {
+    const GpuMesh* mesh;
+    Material* material;
+    Mat4 model;
+    Bounds box;
+    float distance;
+    bool receiveShadows;
+  };
+  struct LitLocations {
+    GLint model, normalMatrix, viewProj, texST, color, specColor, emission, gloss, metallic, texture, cameraPos,
+        sunDir, sunColor, ambientSky, ambientGround, pointCount, pointPosRange, pointColor, shadowMode, shadowMap,
+        shadowMatrix, shadowParams, envOn, envMap, envIntensity, fog, fogColor;
+  };
+  struct UnlitLocations {
+    GLint model, normalMatrix, viewProj, texST, color, emission, texture, cameraPos, fog, fogColor;
+  };
+
+  bool RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld, GpuCache& cache);
+  void DrawSky(Camera& camera, const Mat4& viewProj);
+  void DrawParticles(Camera& camera, const Mat4& viewProj, GpuCache& cache);
+  void ApplyBlur(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, const Vec4& viewport);
+  GLuint EnvironmentCube(GpuCache& cache);
+  void CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache);
+
+  bool gles = false;
+  Program lit, unlit, depth, sky, blur, particle;
+  LitLocations litLoc{};
+  UnlitLocations unlitLoc{};
+  GLuint emptyVao = 0;
+  GLuint whiteTexture = 0, dummyShadow = 0, dummyCube = 0;
+  GLuint particleTextures[3] = {0, 0, 0};
+  GLuint particleVao = 0, particleVbo = 0;
+  size_t particleCapacity = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+  GpuTarget blurTarget;
+  std::shared_ptr<Cubemap> skyCube;
+  SkySettings skyCubeSettings;
+  Vec3 skyCubeSun{0, 0, 0};
+
+  std::vector<DrawItem> opaque, transparent, casters;
+  struct ParticleVertex {
+    float position[3];
+    float uv[2];
+    uint8_t color[4];
+  };
+  std::vector<ParticleVertex> particleScratch;
+  std::vector<uint32_t> particleOrder;
+  FrameStats stats;
+};
+
+}  // namespace cc::gl

@@ -1,0 +1,65 @@
+#pragma once
+// Internal to the GL backend: draws every UI widget over the 3D view, in the UI module's
+// drawing order. Shapes and text are built with Dear ImGui's draw lists and font atlas
+// (DejaVu fonts baked at several sizes); the resulting draw data is drawn by our own GL
+// code, which runs on desktop GL and GLES alike.
+#include <epoxy/gl.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/GlProgram.h"
+
+struct ImGuiContext;
+struct ImDrawList;
+struct ImDrawData;
+struct ImFont;
+
+namespace cc::ui {
+class Image;
+class Text;
+struct UiDrawItem;
+struct Sprite;
+}  // namespace cc::ui
+
+namespace cc::gl {
+
+class GpuCache;
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init(bool gles);
+  /// Draws the UI into `fbo` (width × height pixels) over what is there.
+  void Draw(GLuint fbo, int width, int height, GpuCache& cache);
+  int Vertices() const { return vertices; }
+  int DrawCalls() const { return drawCalls; }
+
+ private:
+  struct TextureInfo {
+    GLuint name = 0;
+    int width = 0, height = 0;
+  };
+  TextureInfo Resolve(const ui::Sprite& sprite, GpuCache& cache);
+  void* TextureId(GLuint name);
+  void DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawItem& item, GpuCache& cache);
+  void DrawText(ImDrawList& list, ui::Text& text, const ui::UiDrawItem& item);
+  void Submit(ImDrawData& data, int width, int height);
+
+  ImGuiContext* context = nullptr;
+  Program program;
+  GLint projectionLoc = -1, textureLoc = -1;
+  GLuint fontTexture = 0, vao = 0, vbo = 0, ibo = 0;
+  std::vector<GLuint> frameTextures;  // ImGui texture ids 2.. index this list
+  std::set<std::string> missingSprites;
+  int screenHeight = 0;
+  int vertices = 0, drawCalls = 0;
+};
+
+}  // namespace cc::gl

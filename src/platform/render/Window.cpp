@@ -1,0 +1,159 @@
+#include "platform/render/Window.h"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Graphics.h"
+
+namespace cc::gl {
+
+namespace {
+// SDL's video layer and the GL driver stay loaded from the first window to the end of the
+// process. Tests open a window per engine; unloading the driver in between costs time and
+// leaves the leak checker unable to name the driver's own one-off allocations.
+struct VideoState {
+  bool tried = false;
+  bool ok = false;
+  bool offscreen = false;
+  std::string error;
+  bool glPinned = false;
+};
+VideoState& Video() {
+  static VideoState state;
+  return state;
+}
+
+bool StartVideo(bool offscreen, std::string& error) {
+  VideoState& v = Video();
+  if (v.tried) {
+    if (v.ok && v.offscreen != offscreen)
+      Log::Error("The video driver was chosen by the first window ({}); keeping it", v.offscreen ? "offscreen" : "display");
+    error = v.error;
+    return v.ok;
+  }
+  v.tried = true;
+  v.offscreen = offscreen;
+  // The offscreen driver renders through EGL without any display server, so screenshots
+  // work on a build server with the same code as on the desktop.
+  if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    v.error = fmt::format("no display found; run with --headless ({})", SDL_GetError());
+    error = v.error;
+    return false;
+  }
+  v.ok = true;
+  return true;
+}
+}  // namespace
+
+Window::~Window() {
+  if (window) SDL_DelEventWatch(&Window::Watch, this);
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+}
+
+bool Window::Open(const GraphicsSettings& s, std::string& error) {
+  if (!StartVideo(s.offscreen, error)) return false;
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Desktop GL 3.3 core first; a device that only has GLES 3.0 runs the same shaders.
+  struct Attempt {
+    int profile, major, minor;
+    bool gles;
+  };
+  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+  std::string reason;
+  for (const Attempt& a : attempts) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Frames are drawn in an off-screen buffer with its own depth; the window only shows them.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    if (!window) {
+      reason = SDL_GetError();
+      continue;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (context) {
+      gles = a.gles;
+      break;
+    }
+    reason = SDL_GetError();
+    SDL_DestroyWindow(window);
+    window = nullptr;
+  }
+  if (!window || !context) {
+    error = fmt::format("could not open the game window; run with --headless ({})", reason);
+    return false;
+  }
+  SDL_GL_MakeCurrent(window, context);
+  if (!Video().glPinned) {
+    // One extra reference keeps the GL library loaded when the last window closes.
+    Video().glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+  }
+  SDL_GL_SetSwapInterval(s.vsync && !s.offscreen ? 1 : 0);
+  fullscreen = s.fullscreen;
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    Screen::SetDpi(ddpi);
+  SDL_AddEventWatch(&Window::Watch, this);
+  return true;
+}
+
+}  // namespace cc::gl
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers keep a few one-off allocations until the process ends; the leak checker
+// would otherwise fail every run that opened a window. Our own code is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
+         "leak:libglapi\nleak:libGLdispatch\nleak:libX11\nleak:libxcb\nleak:libdrm\nleak:libdbus-1\n";
+}
+#endif
+
+namespace cc::gl {
+
+int Window::Watch(void* self, SDL_Event* e) {
+  auto* w = static_cast<Window*>(self);
+  if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                     e->window.event == SDL_WINDOWEVENT_RESIZED))
+    w->sizeChanged = true;
+  if (e->type == SDL_KEYDOWN && !e->key.repeat) {
+    const SDL_Keycode key = e->key.keysym.sym;
+    const bool alt = (e->key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) w->toggleRequested = true;
+  }
+  return 1;
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window || on == fullscreen) return;
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error("Fullscreen could not be switched {}: {}", on ? "on" : "off", SDL_GetError());
+    return;
+  }
+  fullscreen = on;
+  sizeChanged = true;
+}
+
+bool Window::ApplyPendingChanges() {
+  if (toggleRequested.exchange(false)) SetFullscreen(!fullscreen);
+  return sizeChanged.exchange(false);
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  if (width <= 0 || height <= 0) SDL_GetWindowSize(window, &width, &height);
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window); }
+
+}  // namespace cc::gl

@@ -1,0 +1,176 @@
+#include "platform/services/Analytics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/Math.h"
+
+namespace cc {
+namespace {
+
+struct State {
+  std::vector<std::shared_ptr<IAnalytics>> services;
+  std::vector<Analytics::Capture*> captures;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+const std::string& AnalyticsValue::AsString() const {
+  static const std::string empty;
+  const std::string* s = std::get_if<std::string>(&value);
+  return s ? *s : empty;
+}
+
+int64_t AnalyticsValue::AsInteger() const {
+  if (auto* i = std::get_if<int64_t>(&value)) return *i;
+  if (auto* d = std::get_if<double>(&value)) {
+    if (!std::isfinite(*d)) return 0;
+    return static_cast<int64_t>(std::clamp(*d, -9.2e18, 9.2e18));
+  }
+  return 0;
+}
+
+double AnalyticsValue::AsReal() const {
+  if (auto* i = std::get_if<int64_t>(&value)) return static_cast<double>(*i);
+  if (auto* d = std::get_if<double>(&value)) return *d;
+  return 0;
+}
+
+std::string AnalyticsValue::ToString() const {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  if (auto* i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+  return FormatFloat(static_cast<float>(std::get<double>(value)));
+}
+
+AnalyticsParams::AnalyticsParams(const std::map<std::string, std::string>& map) {
+  for (auto& [k, v] : map) list.emplace_back(k, AnalyticsValue(v));
+}
+
+AnalyticsParams::AnalyticsParams(const std::map<std::string, AnalyticsValue>& map) {
+  for (auto& [k, v] : map) list.emplace_back(k, v);
+}
+
+void AnalyticsParams::Set(const std::string& name, AnalyticsValue value) {
+  for (auto& e : list)
+    if (e.first == name) {
+      e.second = std::move(value);
+      return;
+    }
+  list.emplace_back(name, std::move(value));
+}
+
+const AnalyticsValue* AnalyticsParams::Find(const std::string& name) const {
+  for (auto& e : list)
+    if (e.first == name) return &e.second;
+  return nullptr;
+}
+
+const char* ProgressionStatusName(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "Start";
+    case ProgressionStatus::Complete: return "Complete";
+    case ProgressionStatus::Fail: return "Fail";
+  }
+  return "Start";
+}
+
+const char* AnalyticsKindName(AnalyticsKind kind) {
+  switch (kind) {
+    case AnalyticsKind::Event: return "event";
+    case AnalyticsKind::AppEvent: return "app_event";
+    case AnalyticsKind::Progression: return "progression";
+    case AnalyticsKind::AttributionOpenStore: return "attribution_open_store";
+    case AnalyticsKind::AttributionImpression: return "attribution_impression";
+  }
+  return "event";
+}
+
+namespace Analytics {
+
+bool Record(const AnalyticsEvent& event) {
+  State& s = S();
+  for (Capture* c : s.captures) c->events.push_back(event);
+  // A copy: a service may install or remove services while it records.
+  std::vector<std::shared_ptr<IAnalytics>> services = s.services;
+  for (auto& service : services) service->Record(event);
+  return !services.empty();
+}
+
+static bool Single(const std::string& name, const std::string& parameterName, AnalyticsValue value) {
+  AnalyticsEvent e;
+  e.kind = AnalyticsKind::Event;
+  e.name = name;
+  e.params.Set(parameterName, std::move(value));
+  return Record(e);
+}
+
+bool LogEvent(const std::string& name) {
+  AnalyticsEvent e;
+  e.name = name;
+  return Record(e);
+}
+bool LogEvent(const std::string& name, const std::string& p, const std::string& v) { return Single(name, p, v); }
+bool LogEvent(const std::string& name, const std::string& p, const char* v) { return Single(name, p, v); }
+bool LogEvent(const std::string& name, const std::string& p, int v) { return Single(name, p, v); }
+bool LogEvent(const std::string& name, const std::string& p, int64_t v) {
+  return Single(name, p, static_cast<long long>(v));
+}
+bool LogEvent(const std::string& name, const std::string& p, float v) { return Single(name, p, v); }
+bool LogEvent(const std::string& name, const std::string& p, double v) { return Single(name, p, v); }
+
+bool LogAppEvent(const std::string& name, const AnalyticsParams& params) {
+  AnalyticsEvent e;
+  e.kind = AnalyticsKind::AppEvent;
+  e.name = name;
+  e.params = params;
+  return Record(e);
+}
+
+bool ProgressionEvent(ProgressionStatus status, const std::string& p1, const std::string& p2, const std::string& p3) {
+  AnalyticsEvent e;
+  e.kind = AnalyticsKind::Progression;
+  e.name = ProgressionStatusName(status);
+  e.params.Set("progression01", p1);
+  if (!p2.empty()) e.params.Set("progression02", p2);
+  if (!p3.empty()) e.params.Set("progression03", p3);
+  return Record(e);
+}
+
+static bool Attribution(AnalyticsKind kind, const std::string& appId, const std::string& campaign,
+                        const AnalyticsParams& params) {
+  AnalyticsEvent e;
+  e.kind = kind;
+  e.name = appId;
+  e.campaign = campaign;
+  e.params = params;
+  return Record(e);
+}
+
+bool AttributionOpenStore(const std::string& appId, const std::string& campaign, const AnalyticsParams& params) {
+  return Attribution(AnalyticsKind::AttributionOpenStore, appId, campaign, params);
+}
+
+bool AttributionImpression(const std::string& appId, const std::string& campaign, const AnalyticsParams& params) {
+  return Attribution(AnalyticsKind::AttributionImpression, appId, campaign, params);
+}
+
+void AddService(std::shared_ptr<IAnalytics> service) {
+  if (service) S().services.push_back(std::move(service));
+}
+void RemoveAllServices() { S().services.clear(); }
+bool HasServices() { return !S().services.empty(); }
+
+Capture::Capture() { S().captures.push_back(this); }
+Capture::~Capture() { std::erase(S().captures, this); }
+
+int Capture::Count(AnalyticsKind kind, const std::string& name) const {
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [&](const AnalyticsEvent& e) { return e.kind == kind && e.name == name; }));
+}
+
+}  // namespace Analytics
+}  // namespace cc

@@ -1,0 +1,42 @@
+#pragma once
+// The shipped analytics service: each event becomes one JSON line appended to
+// "analytics.jsonl" in the data folder, flushed at once (an event that was sent survives a
+// crash). A line looks like
+//   {"time":"2024-05-01T12:00:00.123Z","kind":"app_event","name":"GameMode",
+//    "params":{"ModeName":"CareerMode","ModeStatus":"LevelStart","LevelNumber":4}}
+// with parameters in the order given; attribution lines also carry "campaign".
+#include <memory>
+#include <string>
+
+#include "platform/services/Analytics.h"
+
+namespace cc {
+
+class LocalAnalytics : public IAnalytics {
+ public:
+  /// Appends to `filePath`. A file that cannot be opened gives one error line; events are
+  /// then dropped (the game goes on).
+  explicit LocalAnalytics(std::string filePath);
+  ~LocalAnalytics() override;
+
+  void Record(const AnalyticsEvent& event) override;
+  const char* Name() const override { return "local"; }
+  const std::string& path() const { return file; }
+  /// Lines written since creation.
+  int LinesWritten() const { return written; }
+
+  /// One event as its JSON line (without the newline).
+  static std::string ToJsonLine(const AnalyticsEvent& event);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+  std::string file;
+  int written = 0;
+};
+
+/// Installs LocalAnalytics on Application::persistentDataPath() + "/analytics.jsonl"
+/// (replacing the services installed before). Returns it.
+std::shared_ptr<LocalAnalytics> InstallLocalAnalytics();
+
+}  // namespace cc

@@ -1,0 +1,125 @@
+// Launch: consent screen, splash, first scene, and the loading screen's bar.
+#include <gtest/gtest.h>
+
+#include "content/SceneList.h"
+#include "flow/LoadingScreen.h"
+#include "flow/PlayerPref.h"
+#include "platform/core/Application.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "support/GameHarness.h"
+
+namespace cc {
+namespace {
+
+test::HarnessOptions QuickLoads() {
+  test::HarnessOptions o;
+  o.backgroundLoadSeconds = 0.2f;
+  return o;
+}
+
+TEST(Boot, FirstLaunchWaitsForConsentThenSplashesIntoTheWelcomeLevel) {
+  test::GameHarness h(QuickLoads());
+  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  h.Seconds(5);  // nothing moves until the player accepts
+  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  EXPECT_EQ(h.Find("loading screen canvas"), nullptr);
+  ASSERT_TRUE(h.Press("ConsentAccept"));
+  EXPECT_EQ(PlayerPrefs::GetInt("ConsentPopUp"), 1);
+  EXPECT_FALSE(h.Find("ConsentCanvas")->activeSelf());
+  h.Seconds(2.9);
+  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  EXPECT_NE(h.Find("loading screen canvas"), nullptr);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Quality"));
+  ASSERT_TRUE(h.RunUntilScene(content::kWelcomeLevel, 0.5));
+  EXPECT_EQ(PlayerPrefs::GetInt("Quality", -1), 0);
+  EXPECT_EQ(PlayerPrefs::TypeOf("Quality"), PlayerPrefs::ValueType::Int);
+  EXPECT_EQ(h.log().Count(LogLevel::Info, "scene 1 active"), 1);
+}
+
+TEST(Boot, LaterLaunchesSkipConsentAndGoToTheMainMenu) {
+  test::GameHarness h(QuickLoads());
+  ASSERT_TRUE(h.Press("ConsentAccept"));
+  ASSERT_TRUE(h.RunUntilScene(content::kWelcomeLevel, 5));
+  PlayerPrefs::SetInt("IsFirstRun", 1);  // the main menu does this on its first visit
+
+  h.Relaunch();
+  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  EXPECT_FALSE(h.Find("ConsentCanvas")->activeSelf());
+  h.Frame();  // the splash starts on the first frame after the scene is up
+  EXPECT_NE(h.Find("loading screen canvas"), nullptr);
+  h.Seconds(2.9);
+  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 0.5));
+}
+
+TEST(Boot, PrivacyPolicyOpensTheConfiguredWebPage) {
+  test::GameHarness h(QuickLoads());
+  ASSERT_TRUE(h.Press("PrivacyPolicy"));
+  ASSERT_EQ(Application::OpenedURLs().size(), 1u);
+  EXPECT_EQ(Application::OpenedURLs()[0].rfind("https://", 0), 0u);
+  EXPECT_EQ(h.ActiveScene(), content::kBootScene);  // still waiting for consent
+}
+
+TEST(LoadingScreen, BarShowsProgressOverNineTenths) {
+  test::HarnessOptions o;
+  o.backgroundLoadSeconds = 1.0f;
+  test::GameHarness h(o);
+  GameObject* screen = Resources::Instantiate(kLoadingScreenPrefab);
+  ASSERT_NE(screen, nullptr);
+  ui::Image* bar = screen->GetComponent<LoadingScreen>()->slider.Get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->fillAmount(), 0.0f);
+  screen->SendMessage("LoadLevel", content::kMainMenu);
+  h.Seconds(0.5);  // progress 0.45
+  EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.03f);
+  h.Seconds(0.48);  // progress about 0.88 of the 0.9 that loading reports
+  EXPECT_GT(bar->fillAmount(), 0.95f);
+  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 0.2));
+}
+
+TEST(LoadingScreen, LoadLevelSentTwiceStartsTwoLoads) {
+  test::HarnessOptions o;
+  o.backgroundLoadSeconds = 0.5f;
+  test::GameHarness h(o);
+  for (int i = 0; i < 2; ++i)
+    Resources::Instantiate(kLoadingScreenPrefab)->SendMessage("LoadLevel", content::kMainMenu);
+  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 1));
+  h.Seconds(1);
+  EXPECT_EQ(h.ActiveScene(), content::kMainMenu);
+  EXPECT_EQ(h.log().Count(LogLevel::Info, "scene 2 active"), 2);
+  EXPECT_EQ(h.log().Count(LogLevel::Error, ""), 0);
+}
+
+TEST(PlayerPrefComponent, WritesTheConfiguredKeyOrNothing) {
+  test::HarnessOptions o;
+  o.startScene = -1;
+  test::GameHarness h(o);
+  auto* pref = GameObject::Create("pref")->AddComponent<PlayerPref>();
+  using T = PlayerPref::DataType;
+  struct Case {
+    T type;
+    std::string value;
+    bool written;
+  } cases[] = {
+      {T::int_, "42", true},      {T::int_, "4.5", false}, {T::int_, "abc", false},
+      {T::int_, "", false},       {T::float_, "2.5", true}, {T::float_, "2,5", false},
+      {T::string_, "Tilt", true}, {T::None, "7", false},
+  };
+  int n = 0;
+  for (auto& c : cases) {
+    std::string key = "Key" + std::to_string(n++);
+    pref->playerPrefSetting = {key, c.value, c.type};
+    pref->SetPlayerPref();
+    EXPECT_EQ(PlayerPrefs::HasKey(key), c.written) << key << " = " << c.value;
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("Key0"), 42);
+  EXPECT_EQ(PlayerPrefs::GetFloat("Key4"), 2.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("Key6"), "Tilt");
+  EXPECT_EQ(h.log().Count(LogLevel::Error, "FormatException"), 4);
+}
+
+}  // namespace
+}  // namespace cc

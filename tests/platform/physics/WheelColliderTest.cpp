@@ -1,0 +1,102 @@
+#include "PhysicsTestScene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace cc::test {
+namespace {
+
+class WheelColliderTest : public PhysicsTest {
+ protected:
+  /// A 1000 kg box car on four wheels; front wheels at +z.
+  void BuildCar(const Vec3& position) {
+    car = GameObject::Create("car");
+    car->transform().SetPosition(position);
+    car->AddComponent<BoxCollider>()->SetSize({2, 0.5f, 4});
+    body = car->AddComponent<Rigidbody>();
+    body->SetMass(1000);
+    body->SetCenterOfMass({0, -0.2f, 0});
+    for (Vec3 p : {Vec3(-0.9f, -0.25f, 1.4f), Vec3(0.9f, -0.25f, 1.4f), Vec3(-0.9f, -0.25f, -1.4f),
+                   Vec3(0.9f, -0.25f, -1.4f)}) {
+      GameObject* w = GameObject::Create("wheel", &car->transform());
+      w->transform().SetLocalPosition(p);
+      auto* wheel = w->AddComponent<WheelCollider>();
+      wheel->radius = 0.35f;
+      wheels.push_back(wheel);
+    }
+  }
+  float Speed() const { return Magnitude(body->velocity()); }
+
+  GameObject* car = nullptr;
+  Rigidbody* body = nullptr;
+  std::vector<WheelCollider*> wheels;
+};
+
+TEST_F(WheelColliderTest, CarRestsOnItsSuspension) {
+  Ground();
+  BuildCar({0, 1.5f, 0});
+  Simulate(3);
+  // 2452 N per wheel on a 35000 N/m spring resting at half of 0.3 m: 0.22 m compressed, so
+  // the suspension top sits 0.08 + 0.35 m above the ground.
+  EXPECT_NEAR(car->transform().position().y, 0.25f + 0.43f, 0.02f);
+  EXPECT_LT(Speed(), 0.05f);
+  for (WheelCollider* w : wheels) {
+    EXPECT_TRUE(w->isGrounded());
+    EXPECT_NEAR(w->sprungMass(), 250.0f, 15.0f);
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    EXPECT_NEAR(hit.force, 2452.0f, 100.0f);
+    EXPECT_EQ(hit.collider->gameObject().name, "ground");
+    Vec3 p;
+    Quat q;
+    w->GetWorldPose(p, q);
+    EXPECT_NEAR(p.y, 0.35f, 0.02f) << "the visible wheel touches the ground";
+  }
+}
+
+TEST_F(WheelColliderTest, MotorDrivesBrakeStopsSteeringTurns) {
+  Ground();
+  BuildCar({0, 1, 0});
+  Simulate(1);
+  for (WheelCollider* w : wheels)
+    if (w->transform().localPosition().z < 0) w->motorTorque = 600;
+  Simulate(3);
+  EXPECT_GT(body->velocity().z, 4.0f);
+  EXPECT_LT(std::fabs(body->velocity().x), 0.1f) << "straight ahead";
+  EXPECT_GT(wheels[2]->rpm(), 60.0f) << "driven wheels spin forward";
+
+  for (WheelCollider* w : wheels) {
+    w->motorTorque = 0;
+    w->brakeTorque = 3000;
+  }
+  Simulate(3);
+  EXPECT_LT(Speed(), 0.3f);
+
+  for (WheelCollider* w : wheels) {
+    w->brakeTorque = 0;
+    if (w->transform().localPosition().z < 0) w->motorTorque = 600;
+    if (w->transform().localPosition().z > 0) w->steerAngle = 25;
+  }
+  Simulate(3);
+  EXPECT_GT(body->velocity().x, 0.5f) << "positive steering turns right (+x)";
+  float yaw = car->transform().eulerAngles().y;
+  EXPECT_GT(yaw, 20.0f);
+  EXPECT_LT(yaw, 180.0f);
+}
+
+TEST_F(WheelColliderTest, WheelsInTheAirAreNotGrounded) {
+  BuildCar({0, 10, 0});
+  Step(5);
+  for (WheelCollider* w : wheels) {
+    EXPECT_FALSE(w->isGrounded());
+    WheelHit hit;
+    EXPECT_FALSE(w->GetGroundHit(hit));
+    Vec3 p;
+    Quat q;
+    w->GetWorldPose(p, q);
+    EXPECT_NEAR(p.y, car->transform().TransformPoint(w->transform().localPosition()).y - 0.3f, 0.01f)
+        << "hanging at full travel";
+  }
+}
+
+}  // namespace
+}  // namespace cc::test

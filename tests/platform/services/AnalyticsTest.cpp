@@ -1,0 +1,122 @@
+// Analytics events reach the installed services and the capture; the local service writes
+// one JSON line per event with parameters in order and keeps going on bad input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/services/LocalAnalytics.h"
+
+namespace cc {
+namespace {
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  AnalyticsTest() {
+    Log::SetConsole(false);
+    folder = std::filesystem::temp_directory_path() /
+             ("cc_analytics_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    savedPath = Application::persistentDataPath();
+    Application::SetPersistentDataPath(folder.string());
+  }
+  ~AnalyticsTest() override {
+    Analytics::RemoveAllServices();
+    Application::SetPersistentDataPath(savedPath);
+    std::filesystem::remove_all(folder);
+  }
+  std::vector<nlohmann::ordered_json> Lines() {
+    std::vector<nlohmann::ordered_json> out;
+    std::ifstream in(folder / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
+    return out;
+  }
+  std::filesystem::path folder;
+  std::string savedPath;
+};
+
+TEST_F(AnalyticsTest, CareerLevelEventsAsJsonLines) {
+  auto local = InstallLocalAnalytics();
+  Analytics::Capture capture;
+  EXPECT_TRUE(Analytics::ProgressionEvent(ProgressionStatus::Complete, "1.0", "4"));
+  EXPECT_TRUE(Analytics::LogEvent("LevelComplete", "CareerMode", "4"));
+  EXPECT_TRUE(Analytics::LogAppEvent("GameMode", {{"ModeName", "CareerMode"}, {"ModeStatus", "LevelComplete"}, {"LevelNumber", 4}}));
+  EXPECT_TRUE(Analytics::LogEvent("Cars", "CarUnlock", 3));
+  EXPECT_TRUE(Analytics::LogEvent("Speed", "Max", 12.5));
+  EXPECT_TRUE(Analytics::AttributionImpression("com.maker.racer", "Native", {{"af_sub1", "MainMenu"}, {"custom_param", "val2"}}));
+  EXPECT_EQ(local->LinesWritten(), 6);
+
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0]["kind"], "progression");
+  EXPECT_EQ(lines[0]["name"], "Complete");
+  EXPECT_EQ(lines[0]["params"].dump(), R"({"progression01":"1.0","progression02":"4"})");
+  EXPECT_EQ(lines[1]["kind"], "event");
+  EXPECT_EQ(lines[1]["params"].dump(), R"({"CareerMode":"4"})");
+  // Parameters stay in the order given; the level number stays an integer.
+  EXPECT_EQ(lines[2]["params"].dump(), R"({"ModeName":"CareerMode","ModeStatus":"LevelComplete","LevelNumber":4})");
+  EXPECT_EQ(lines[3]["params"]["CarUnlock"], 3);
+  EXPECT_DOUBLE_EQ(lines[4]["params"]["Max"].get<double>(), 12.5);
+  EXPECT_EQ(lines[5]["kind"], "attribution_impression");
+  EXPECT_EQ(lines[5]["campaign"], "Native");
+  EXPECT_TRUE(lines[0]["time"].get<std::string>().ends_with("Z"));
+
+  ASSERT_EQ(capture.Events().size(), 6u);
+  EXPECT_EQ(capture.Count(AnalyticsKind::AppEvent, "GameMode"), 1);
+  EXPECT_EQ(capture.Events()[2].params.Find("LevelNumber")->AsInteger(), 4);
+
+  // A new run appends to the same file.
+  InstallLocalAnalytics();
+  Analytics::LogEvent("LevelStarted", "FreeMode", "Start");
+  EXPECT_EQ(Lines().size(), 7u);
+}
+
+TEST_F(AnalyticsTest, WithoutServicesEventsReportFailure) {
+  Analytics::Capture capture;
+  EXPECT_FALSE(Analytics::LogEvent("LevelStarted", "CareerMode", "1"));
+  EXPECT_FALSE(Analytics::LogAppEvent("GameMode", std::map<std::string, std::string>{{"ModeName", "Free Mode"}}));
+  EXPECT_EQ(capture.Events().size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(folder / "analytics.jsonl"));
+}
+
+TEST_F(AnalyticsTest, BadTextAndUnwritableFileDoNotStopTheGame) {
+  InstallLocalAnalytics();
+  // A promoted game's name from downloaded data with broken UTF-8 and a quote in it.
+  Analytics::LogEvent("Native", std::string("Car\xff\"Crash"), "Show");
+  Analytics::LogEvent("Odd", "Value", std::nan(""));
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["params"].begin().key(), "Car\xEF\xBF\xBD\"Crash");
+  EXPECT_TRUE(lines[1]["params"]["Value"].is_null());
+
+  Log::Capture log;
+  Application::SetPersistentDataPath((folder / "missing" / "deeper").string());
+  auto broken = InstallLocalAnalytics();
+  EXPECT_TRUE(log.Contains("could not be opened"));
+  Analytics::LogEvent("LevelStarted", "CareerMode", "1");
+  EXPECT_EQ(broken->LinesWritten(), 0);
+}
+
+TEST(AnalyticsValueTest, Conversions) {
+  EXPECT_TRUE(AnalyticsValue(4).IsInteger());
+  EXPECT_TRUE(AnalyticsValue(2.5f).IsReal());
+  EXPECT_TRUE(AnalyticsValue("x").IsString());
+  EXPECT_EQ(AnalyticsValue(4).ToString(), "4");
+  EXPECT_EQ(AnalyticsValue(0.5).ToString(), "0.5");
+  EXPECT_EQ(AnalyticsValue(7.9).AsInteger(), 7);
+  EXPECT_EQ(AnalyticsValue(1e300).AsInteger(), static_cast<int64_t>(9.2e18));
+  AnalyticsParams p{{"a", 1}};
+  p.Set("a", "one");
+  p.Set("b", 2);
+  EXPECT_EQ(p.size(), 2u);
+  EXPECT_EQ(p.Find("a")->AsString(), "one");
+  EXPECT_EQ(p.Find("zzz"), nullptr);
+}
+
+}  // namespace
+}  // namespace cc
