@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AutoPlayer.h"
+#include "content/RenderTestScene.h"
 #include "content/SceneList.h"
 #include "platform/app/App.h"
 #include "platform/audio/GameClips.h"
@@ -30,6 +31,7 @@ void RegisterGameContent() {
       BuildPlaceholderScene(index, title.c_str());
     });
   }
+  RegisterRenderTestScene(kRenderTestScene);
   RegisterLoadingScreenPrefab();
   cc::clips::RegisterGameClips();
 }
