@@ -41,6 +41,9 @@ void BuildBootScene() {
   ui::Button* privacy = ui::CreateButton("PrivacyPolicy", p, "Privacy Policy", {300, 56}, {0, -190});
   if (auto* img = accept->gameObject().GetComponent<ui::Image>()) img->color = Color(0.95f, 0.55f, 0.1f, 1);
   if (auto* img = privacy->gameObject().GetComponent<ui::Image>()) img->color = Color(0.25f, 0.3f, 0.4f, 1);
+  for (ui::Button* b : {accept, privacy})
+    if (Transform* label = b->transform().Find("Text"))
+      if (auto* t = label->gameObject().GetComponent<ui::Text>()) t->color = Color::White();
 
   // On the canvas, so hiding the screen hides its backdrop too.
   auto* popup = canvas->gameObject().AddComponent<ConscentPopup>();

@@ -123,3 +123,18 @@ TEST(PlayerPrefComponent, WritesTheConfiguredKeyOrNothing) {
 
 }  // namespace
 }  // namespace cc
+
+namespace cc {
+namespace {
+
+TEST(MenuStandIn, EveryCareerLevelIsReachableFromTheMainMenu) {
+  test::HarnessOptions o;
+  o.startScene = content::kMainMenu;
+  o.backgroundLoadSeconds = 0.1f;
+  test::GameHarness h(o);
+  ASSERT_TRUE(h.Press("Play Level 16"));
+  ASSERT_TRUE(h.RunUntilScene(content::kLastCareerLevel, 1));
+}
+
+}  // namespace
+}  // namespace cc
