@@ -23,6 +23,14 @@ struct HarnessOptions {
   float backgroundLoadSeconds = -1;
   /// The scripted player drives, as with --autoplay.
   bool autoplay = false;
+
+  /// A bare engine: no scene and no game content, for tests of the engine itself.
+  static HarnessOptions Bare() {
+    HarnessOptions o;
+    o.startScene = -1;
+    o.registerContent = false;
+    return o;
+  }
 };
 
 class GameHarness {

@@ -8,13 +8,6 @@
 namespace cc {
 namespace {
 
-test::HarnessOptions Bare() {
-  test::HarnessOptions o;
-  o.startScene = -1;
-  o.registerContent = false;
-  return o;
-}
-
 // Records every callback into a shared journal.
 struct Journal : Component {
   std::vector<std::string>* log = nullptr;
@@ -46,7 +39,7 @@ std::vector<std::string> Without(const std::vector<std::string>& log, const std:
 
 TEST(ObjectModel, LifecycleRunsInOrderAcrossFrames) {
   std::vector<std::string> log;  // outlives the harness: teardown callbacks still write to it
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* go = GameObject::Create("thing");
   auto* j = go->AddComponent<Journal>();
   j->log = &log;  // set after Awake: runtime AddComponent awakes at once
@@ -66,7 +59,7 @@ TEST(ObjectModel, LifecycleRunsInOrderAcrossFrames) {
 
 TEST(ObjectModel, TemplatesAwakeAfterTheirFieldsAreSet) {
   std::vector<std::string> log;  // outlives the harness: teardown callbacks still write to it
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   Resources::RegisterPrefab("test/journal", [&log] {
     auto* go = GameObject::Create("journal");
     auto* j = go->AddComponent<Journal>();
@@ -88,7 +81,7 @@ TEST(ObjectModel, TemplatesAwakeAfterTheirFieldsAreSet) {
 }
 
 TEST(ObjectModel, RefsEmptyOnceTargetIsGone) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* go = GameObject::Create("a");
   auto* child = GameObject::Create("b", &go->transform());
   Ref<GameObject> ref(go);
@@ -110,7 +103,7 @@ TEST(ObjectModel, RefsEmptyOnceTargetIsGone) {
 
 TEST(ObjectModel, DeactivatingAParentDisablesChildrenAndKeepsTheirOwnFlag) {
   std::vector<std::string> log;  // outlives the harness: teardown callbacks still write to it
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* parent = GameObject::Create("parent");
   auto* child = GameObject::Create("child", &parent->transform());
   auto* j = child->AddComponent<Journal>();
@@ -137,7 +130,7 @@ TEST(ObjectModel, DeactivatingAParentDisablesChildrenAndKeepsTheirOwnFlag) {
 }
 
 TEST(ObjectModel, FindByNameTagAndType) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* car = GameObject::Create("PlayerCar");
   car->tag = "Car";
   car->AddComponent<Journal>();
@@ -164,7 +157,7 @@ struct Receiver : Component {
 };
 
 TEST(ObjectModel, NamedMessagesReachEveryHandlerOnTheObject) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* go = GameObject::Create("screen");
   auto* a = go->AddComponent<Receiver>();
   auto* b = go->AddComponent<Receiver>();
@@ -176,7 +169,7 @@ TEST(ObjectModel, NamedMessagesReachEveryHandlerOnTheObject) {
 }
 
 TEST(ObjectModel, TransformsComposeThroughTheHierarchy) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* parent = GameObject::Create("parent");
   parent->transform().SetPosition({10, 0, 0});
   parent->transform().SetRotation(Euler(0, 90, 0));

@@ -7,13 +7,6 @@
 namespace cc {
 namespace {
 
-test::HarnessOptions Bare() {
-  test::HarnessOptions o;
-  o.startScene = -1;
-  o.registerContent = false;
-  return o;
-}
-
 struct Runner : Component {
   std::vector<std::string> log;
   bool flag = false;
@@ -47,7 +40,7 @@ struct Runner : Component {
 };
 
 TEST(Sequences, WaitForFramesStepsConditionsAndNestedSequences) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* r = GameObject::Create("r")->AddComponent<Runner>();
   r->StartCoroutine(r->Main());
   EXPECT_EQ(r->log, (std::vector<std::string>{"start"}));  // runs at once to its first wait
@@ -71,7 +64,7 @@ TEST(Sequences, WaitForFramesStepsConditionsAndNestedSequences) {
 }
 
 TEST(Sequences, TimeScaleZeroStopsFixedStepsAndTimedWaits) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* r = GameObject::Create("r")->AddComponent<Runner>();
   h.Frame();
   Time::SetTimeScale(0);
@@ -94,7 +87,7 @@ TEST(Sequences, TimeScaleZeroStopsFixedStepsAndTimedWaits) {
 }
 
 TEST(Sequences, FiftyPhysicsStepsPerSecondOfGameTime) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* r = GameObject::Create("r")->AddComponent<Runner>();
   h.Frame();  // Start
   int before = r->fixedSteps;
@@ -107,7 +100,7 @@ TEST(Sequences, FiftyPhysicsStepsPerSecondOfGameTime) {
 }
 
 TEST(Sequences, StopWhenTheOwnerIsDeactivatedOrDestroyed) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* go = GameObject::Create("r");
   auto* r = go->AddComponent<Runner>();
   r->StartCoroutine(r->Forever());
@@ -130,7 +123,7 @@ TEST(Sequences, StopWhenTheOwnerIsDeactivatedOrDestroyed) {
 }
 
 TEST(ScheduledCalls, OnceRepeatingAndCancel) {
-  test::GameHarness h(Bare());
+  test::GameHarness h(test::HarnessOptions::Bare());
   auto* r = GameObject::Create("r")->AddComponent<Runner>();
   int once = 0, repeat = 0;
   r->OnMessage("WaveReset", [&](const MessageArg&) { ++once; });
