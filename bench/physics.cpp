@@ -69,8 +69,9 @@ void BM_Step500BoxesOnMeshGround(benchmark::State& state) {
   cc::Engine engine;
   cc::GameObject::Create("ground")->AddComponent<cc::MeshCollider>()->SetMesh(RollingGround(50, 200));
   std::vector<cc::Rigidbody*> bodies;
+  // Boxes sit inside the ground's 4 m cells, each on one or two triangles.
   for (int i = 0; i < 500; ++i)
-    bodies.push_back(AddBox({(i % 25) * 4.0f - 48, 1.5f, (i / 25) * 4.0f - 40}, i * 11.0f));
+    bodies.push_back(AddBox({(i % 25) * 4.0f - 47.3f, 1.5f, (i / 25) * 4.0f - 38.6f}, i * 11.0f));
   for (int i = 0; i < 100; ++i) engine.Frame(0.02f);  // land and settle
   StepAwake(state, bodies);
 }

@@ -9,7 +9,8 @@
 namespace cc {
 namespace {
 Engine* gEngine = nullptr;
-constexpr double kFixedStep = 0.02;
+// The float 0.02f widened, so a frame of exactly Time::fixedDeltaTime() runs exactly one step.
+constexpr double kFixedStep = static_cast<double>(0.02f);
 }  // namespace
 
 Engine::Engine(const EngineSettings& s) : settings(s) {
@@ -507,7 +508,7 @@ void Engine::Frame(float unscaledSeconds) {
 
   c.accumulator += c.deltaTime;
   int steps = 0;
-  while (c.accumulator >= kFixedStep - 1e-9 && steps < settings.maxFixedStepsPerFrame) {
+  while (c.accumulator >= kFixedStep - 1e-7 && steps < settings.maxFixedStepsPerFrame) {
     c.accumulator -= kFixedStep;
     ++steps;
     c.inFixedStep = true;

@@ -14,6 +14,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/physics/WorldImpl.h"
 
 namespace cc {
@@ -90,6 +91,13 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
+  if (state->wheel) {
+    // A wheel occupies a ball of its radius around its visible pose.
+    Vec3 centre;
+    Quat turn;
+    static_cast<const WheelCollider*>(this)->GetWorldPose(centre, turn);
+    return Bounds(centre, Vec3(2 * static_cast<const WheelCollider*>(this)->radius));
+  }
   if (!FlushedWorld()) return Bounds(transform().position(), Vec3(0, 0, 0));
   const btCollisionShape* shape = nullptr;
   btTransform world;

@@ -1,6 +1,8 @@
 #pragma once
 // Inside the physics module only: Bullet types and the state the world keeps for each
 // component. Game code never includes this file.
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -48,6 +50,9 @@ struct ShapeData {
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
   std::vector<float> vertices;
   std::vector<int> indices;
+  /// Edge data of a concave mesh, so bodies slide over the seams between its triangles
+  /// instead of catching on them.
+  std::unique_ptr<btTriangleInfoMap> edges;
   bool concave = false;
 };
 

@@ -65,6 +65,16 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
   return std::max(a->getRestitution(), b->getRestitution());
 }
 
+// Runs for contacts with a concave mesh (flagged CF_CUSTOM_MATERIAL_CALLBACK): points on
+// the seam between two triangles get the face normal, so a box or a car slides across the
+// seam instead of bumping on the edge. The helper ignores the side that is not a triangle.
+bool SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                     const btCollisionObjectWrapper* w1, int part1, int index1) {
+  btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+  btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+  return true;
+}
+
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(const PhysicsWorld::Impl* w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -164,7 +174,10 @@ std::unique_ptr<ShapeData> MakeShape(const ShapeBuilder& b, const Vec3& signedSc
             static_cast<int>(data->indices.size() / 3), data->indices.data(),
             static_cast<int>(3 * sizeof(int)), static_cast<int>(vertexCount),
             data->vertices.data(), static_cast<int>(3 * sizeof(float)));
-        data->shape = std::make_unique<btBvhTriangleMeshShape>(data->triangles.get(), true, true);
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(data->triangles.get(), true, true);
+        data->edges = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(shape.get(), data->edges.get());
+        data->shape = std::move(shape);
         data->concave = true;
       }
       break;
@@ -184,7 +197,9 @@ int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
 PhysicsWorld::Impl::Impl() {
   gCalculateCombinedFrictionCallback = &CombineFriction;
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
+  gContactAddedCallback = &SmoothMeshEdges;
   config = std::make_unique<btDefaultCollisionConfiguration>();
+  config->setConvexConvexMultipointIterations(3, 3);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -484,6 +499,7 @@ void PhysicsWorld::Impl::BuildShape(Collider& c) {
   int flags = st.body ? btCollisionObject::CF_KINEMATIC_OBJECT
                       : btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (st.shape->edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   object->setCollisionFlags(flags);
   object->setFriction(c.material().friction);
   object->setRestitution(c.material().bounciness);
@@ -559,19 +575,29 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     compound->addChildShape(shift * locals[i], c->shape->shape.get());
   }
 
+  // A body of one collider sitting exactly on its centre of mass (a crate, a barrel, a
+  // ball) uses the shape itself: no compound to walk in every contact test, and the exact
+  // inertia of the primitive instead of its box's.
+  btCollisionShape* shape = compound.get();
+  if (compound->getNumChildShapes() == 1) {
+    const btTransform& only = compound->getChildTransform(0);
+    if (only.getOrigin() == btVector3(0, 0, 0) && only.getBasis() == btMatrix3x3::getIdentity())
+      shape = compound->getChildShape(0);
+  }
   float mass = rb.isKinematic() ? 0.0f : std::max(rb.mass(), 1e-6f);
   btVector3 inertia(0, 0, 0);
   if (!rb.isKinematic()) {
+    // (A moving body never holds a concave child: BuildShape makes it a hull.)
     if (compound->getNumChildShapes() > 0)
-      compound->calculateLocalInertia(mass, inertia);
+      shape->calculateLocalInertia(mass, inertia);
     else
       inertia = btVector3(mass, mass, mass) * 0.1f;
   }
   if (!st.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     st.body = std::make_unique<btRigidBody>(info);
   } else {
-    st.body->setCollisionShape(compound.get());
+    st.body->setCollisionShape(shape);
     st.body->setMassProps(mass, inertia);
   }
   st.compound = std::move(compound);
@@ -586,6 +612,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   world->addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   ApplyBodySettings(rb);  // addRigidBody resets gravity
   body.updateInertiaTensor();
+  if (!rb.isKinematic()) body.activate(true);  // its shape or mass changed under it
   st.chainHash = ChainHash(&t, nullptr);
   UpdateRidingTriggers(st);
   MarkJointsOf(&st);
@@ -707,11 +734,11 @@ void PhysicsWorld::Impl::BuildJoint(Joint& j) {
     if (h->useLimits()) {
       const JointLimits& l = h->limits();
       float lo = std::min(l.min, l.max) * kDeg2Rad, hi = std::max(l.min, l.max) * kDeg2Rad;
-      float relax = 1.0f + Clamp01(l.bounciness);
+      float bounce = Clamp01(l.bounciness);  // Bullet reads the relaxation as the bounce
       if (js.sign > 0)
-        hinge->setLimit(lo, hi, 0.9f, 0.3f, relax);
+        hinge->setLimit(lo, hi, 0.9f, 0.3f, bounce);
       else
-        hinge->setLimit(-hi, -lo, 0.9f, 0.3f, relax);
+        hinge->setLimit(-hi, -lo, 0.9f, 0.3f, bounce);
     } else {
       hinge->setLimit(1, -1);  // low above high: no limit
     }
@@ -889,6 +916,8 @@ void PhysicsWorld::Impl::PreStep(float dt) {
 }
 
 void PhysicsWorld::Impl::WritePoses() {
+  written.clear();
+  bool nested = false;
   for (Rigidbody* rb : bodies) {
     BodyState& st = *rb->State();
     if (!st.body) continue;
@@ -896,12 +925,25 @@ void PhysicsWorld::Impl::WritePoses() {
     st.kinematicTarget = false;
     if (rb->isKinematic()) st.preVelocity = ToVec(st.body->getLinearVelocity());
     if (!write) continue;
-    btTransform origin = BodyOrigin(st);
-    Transform& t = rb->transform();
-    t.SetPositionAndRotation(ToVec(origin.getOrigin()), ToQuat(origin.getRotation()));
-    st.chainHash = ChainHash(&t, nullptr);
-    UpdateRidingTriggers(st);
+    int depth = 0;
+    for (const Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
+    nested = nested || depth > 0;
+    written.push_back({depth, &st});
   }
+  // Parents first: a body nested under another (a panel on a car) is written after the body
+  // that carries it, or the parent's move would drag the child's fresh pose along.
+  if (nested)
+    std::stable_sort(written.begin(), written.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, st] : written) {
+    btTransform origin = BodyOrigin(*st);
+    st->owner->transform().SetPositionAndRotation(ToVec(origin.getOrigin()),
+                                                  ToQuat(origin.getRotation()));
+    UpdateRidingTriggers(*st);
+  }
+  // A body that did not move (asleep) but was carried by its parent keeps its old hash, so
+  // the next step moves it along with the parent, as the hierarchy says.
+  for (auto& [depth, st] : written) st->chainHash = ChainHash(&st->owner->transform(), nullptr);
 }
 
 void PhysicsWorld::Impl::CheckJoints(float /*dt*/) {
@@ -939,6 +981,29 @@ void PhysicsWorld::Impl::GatherContacts() {
     if (n == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    auto several = [](const btCollisionObject* o) {
+      return o->getUserIndex() == kTagBody &&
+             static_cast<const BodyState*>(o->getUserPointer())->indexed.size() > 1;
+    };
+    auto add = [&](ColliderState* c0, ColliderState* c1, int k) {
+      bool zeroLow = c0->order < c1->order;
+      bool trigger = c0->owner->isTrigger() || c1->owner->isTrigger();
+      samples.push_back(Sample{zeroLow ? c0->order : c1->order, zeroLow ? c1->order : c0->order,
+                               trigger, zeroLow, i, k, zeroLow ? c0 : c1, zeroLow ? c1 : c0});
+    };
+    if (!several(o0) && !several(o1)) {
+      // One collider on each side: the whole manifold is one pair.
+      ColliderState* c0 = Resolve(o0, -1, btVector3(0, 0, 0));
+      ColliderState* c1 = Resolve(o1, -1, btVector3(0, 0, 0));
+      if (!c0 || !c1 || c0 == c1 || !Allowed(*c0, *c1)) continue;
+      float limit = c0->owner->isTrigger() || c1->owner->isTrigger() ? kTriggerOverlap : kContactOffset;
+      for (int k = 0; k < n; ++k)
+        if (m->getContactPoint(k).getDistance() <= limit) {
+          add(c0, c1, -1);
+          break;
+        }
+      continue;
+    }
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       ColliderState* c0 = Resolve(o0, p.m_index0, p.getPositionWorldOnA());
@@ -947,9 +1012,7 @@ void PhysicsWorld::Impl::GatherContacts() {
       bool trigger = c0->owner->isTrigger() || c1->owner->isTrigger();
       if (p.getDistance() > (trigger ? kTriggerOverlap : kContactOffset)) continue;
       if (!Allowed(*c0, *c1)) continue;
-      bool zeroLow = c0->order < c1->order;
-      samples.push_back(Sample{zeroLow ? c0->order : c1->order, zeroLow ? c1->order : c0->order,
-                               trigger, zeroLow, i, k, zeroLow ? c0 : c1, zeroLow ? c1 : c0});
+      add(c0, c1, k);
     }
   }
   std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) {
@@ -1042,19 +1105,25 @@ void PhysicsWorld::Impl::FillRecords(PairState& p, size_t first, size_t last) {
   p.forA.contacts.clear();
   p.forB.contacts.clear();
   btVector3 impulseA(0, 0, 0);
-  for (size_t i = first; i < last; ++i) {
-    const Sample& s = samples[i];
-    const btManifoldPoint& mp =
-        dispatcher->getManifoldByIndexInternal(s.manifold)->getContactPoint(s.point);
+  auto addPoint = [&](const btManifoldPoint& mp, bool loIsA) {
     // Bullet's normal on B points from B towards A.
-    btVector3 towardsLo = s.loIsManifoldA ? mp.m_normalWorldOnB : -mp.m_normalWorldOnB;
+    btVector3 towardsLo = loIsA ? mp.m_normalWorldOnB : -mp.m_normalWorldOnB;
     Vec3 point = ToVec((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f);
     Vec3 n = ToVec(towardsLo);
     impulseA += towardsLo * mp.getAppliedImpulse();
-    p.forA.contacts.push_back({point, n, Ref<Collider>(s.cLo->owner),
-                               Ref<Collider>(s.cHi->owner), mp.getDistance()});
-    p.forB.contacts.push_back({point, -n, Ref<Collider>(s.cHi->owner),
-                               Ref<Collider>(s.cLo->owner), mp.getDistance()});
+    p.forA.contacts.push_back({point, n, p.a, p.b, mp.getDistance()});
+    p.forB.contacts.push_back({point, -n, p.b, p.a, mp.getDistance()});
+  };
+  for (size_t i = first; i < last; ++i) {
+    const Sample& s = samples[i];
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(s.manifold);
+    if (s.point >= 0) {
+      addPoint(m->getContactPoint(s.point), s.loIsManifoldA);
+      continue;
+    }
+    for (int k = 0; k < m->getNumContacts(); ++k)
+      if (m->getContactPoint(k).getDistance() <= kContactOffset)
+        addPoint(m->getContactPoint(k), s.loIsManifoldA);
   }
   p.forA.impulse = ToVec(impulseA);
   p.forB.impulse = -p.forA.impulse;

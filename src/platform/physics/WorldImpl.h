@@ -51,7 +51,7 @@ struct PhysicsWorld::Impl {
     uint64_t lo, hi;
     bool trigger;
     bool loIsManifoldA;  // the lower collider is body 0 of the manifold
-    int manifold, point;
+    int manifold, point;  // point -1: every touching point of the manifold
     physics_detail::ColliderState* cLo;
     physics_detail::ColliderState* cHi;
   };
@@ -71,6 +71,7 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::vector<JointBreak> breaks;
   std::vector<Ref<Component>> receivers;
+  std::vector<std::pair<int, physics_detail::BodyState*>> written;  // (depth, body) written
   bool dispatching = false;
   int64_t steps = 0;
   float stepDt = 0.02f;

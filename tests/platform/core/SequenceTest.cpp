@@ -97,6 +97,13 @@ TEST(Sequences, FiftyPhysicsStepsPerSecondOfGameTime) {
   before = r->fixedSteps;
   h.Seconds(2);
   EXPECT_EQ(r->fixedSteps - before, 50);
+  // Frames exactly one step long run one step each, however many there are.
+  Time::SetTimeScale(1);
+  before = r->fixedSteps;
+  for (int i = 0; i < 1000; ++i) {
+    h.engine().Frame(Time::fixedDeltaTime());
+    ASSERT_EQ(r->fixedSteps - before, i + 1);
+  }
 }
 
 TEST(Sequences, StopWhenTheOwnerIsDeactivatedOrDestroyed) {

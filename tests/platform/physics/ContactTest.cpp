@@ -258,6 +258,31 @@ TEST_F(ContactTest, SleepingPairsSendNoStay) {
   EXPECT_EQ(Count("box", "CollisionStay"), 2) << "awake again, still touching";
 }
 
+TEST_F(ContactTest, TriggerOnAChildOfABodyRidesWithIt) {
+  // A pickup sensor on a car: the trigger moves with the body and both objects hear it.
+  GameObject* car = Ball("car", {-5, 1, 0});
+  Rigidbody* body = car->GetComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({5, 0, 0});
+  GameObject* sensor = GameObject::Create("sensor", &car->transform());
+  sensor->transform().SetLocalPosition({0, 2, 0});
+  auto* box = sensor->AddComponent<BoxCollider>();
+  box->SetTrigger(true);
+  car->AddComponent<ContactRecorder>(&events);
+  sensor->AddComponent<ContactRecorder>(&events);
+  GameObject* ring = GameObject::Create("ring");
+  ring->transform().SetPosition({0, 3, 0});
+  ring->AddComponent<SphereCollider>()->SetRadius(0.3f);
+  ring->AddComponent<ContactRecorder>(&events);
+  Simulate(2);
+  std::vector<std::string> expected = {"TriggerEnter", "TriggerStay", "TriggerExit"};
+  EXPECT_EQ(Sequence("sensor"), expected);
+  EXPECT_EQ(Sequence("car"), expected) << "the body's object hears its child's trigger";
+  EXPECT_EQ(Sequence("ring"), expected);
+  EXPECT_NEAR(car->transform().position().x, 5.0f, 0.01f) << "triggers add no mass or push";
+  EXPECT_EQ(box->attachedRigidbody(), body);
+}
+
 TEST_F(ContactTest, KinematicTriggerReportsADynamicBodyEnteringIt) {
   // A brick of a breakable wall: kinematic, its box a trigger until the car hits.
   GameObject* brick = Box("brick", {0, 1, 0});

@@ -120,6 +120,35 @@ TEST_F(JointTest, LimitsStopTheSwingAtTheirMaximum) {
       << "the pivot stays on the car";
 }
 
+TEST_F(JointTest, PanelOnAMovingCarStaysOnItsHinge) {
+  // The panel is a child object of the car with a body of its own, as body parts are; its
+  // body is made first, so it is written first after each step.
+  GameObject* car = GameObject::Create("car");
+  car->transform().SetPosition({0, 5, 0});
+  car->AddComponent<BoxCollider>()->SetSize({2, 1, 4});
+  GameObject* panel = GameObject::Create("panel", &car->transform());
+  panel->transform().SetLocalPosition({1.1f, 0, 1});
+  panel->AddComponent<BoxCollider>()->SetSize({0.1f, 0.8f, 1});
+  panel->AddComponent<Rigidbody>()->SetMass(10);
+  Rigidbody* carBody = car->AddComponent<Rigidbody>();
+  carBody->SetMass(1000);
+  carBody->SetUseGravity(false);
+  auto* hinge = panel->AddComponent<HingeJoint>();
+  hinge->SetConnectedBody(carBody);
+  hinge->SetAnchor({0, 0, -0.5f});
+  hinge->SetAxis({0, 1, 0});
+  hinge->SetUseLimits(true);
+  hinge->SetLimits({-10, 10, 0});
+  Step();
+  carBody->SetVelocity({0, 0, 10});
+  Simulate(1);
+  EXPECT_NEAR(car->transform().position().z, 10.0f, 0.3f);
+  Vec3 pivot = panel->transform().TransformPoint({0, 0, -0.5f});
+  EXPECT_LT(Distance(pivot, car->transform().TransformPoint({1.1f, 0, 0.5f})), 0.05f)
+      << "the hinge holds the panel at the car's side, the hierarchy does not drag it twice";
+  EXPECT_NEAR(panel->GetComponent<Rigidbody>()->velocity().z, 10.0f, 0.5f);
+}
+
 TEST_F(JointTest, MotorDrivesTheHingeToItsTargetSpeed) {
   GameObject* wheel = Box("wheel", {0, 5, 0}, 5, {1, 1, 0.2f});
   wheel->GetComponent<Rigidbody>()->SetUseGravity(false);

@@ -174,6 +174,9 @@ TEST_F(QueryTest, BoundsAndClosestPointsOfEachShape) {
   EXPECT_EQ(bc->ClosestPointOnBounds({20, 50, 0}), Vec3(11, 1.5f, 0));
   bc->SetEnabled(false);
   EXPECT_EQ(bc->bounds().size(), Vec3(0, 0, 0)) << "a disabled collider takes no room";
+  EXPECT_FALSE(Physics::Raycast({10, 10, 0}, kVecDown));
+  bc->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast({10, 10, 0}, kVecDown)) << "and is back when enabled";
 }
 
 }  // namespace
