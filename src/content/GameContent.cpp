@@ -7,6 +7,7 @@
 #include "content/SceneList.h"
 #include "platform/app/App.h"
 #include "platform/audio/GameClips.h"
+#include "platform/render/Cubemap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
@@ -34,6 +35,7 @@ void RegisterGameContent() {
   RegisterRenderTestScene(kRenderTestScene);
   RegisterLoadingScreenPrefab();
   cc::clips::RegisterGameClips();
+  cc::RegisterRenderAssets();
 }
 
 void BeforeFirstScene(const cc::AppOptions& options) {

@@ -1,6 +1,7 @@
 #include "content/RenderTestScene.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -28,6 +29,7 @@ class RenderTestDriver : public Component {
   Ref<ParticleSystem> sparks;
   Ref<ParticleSystem> dust;
   Ref<ui::Image> fillBar;
+  Ref<ui::Text> fillLabel;
 
   void Update() override {
     const float t = static_cast<float>(Time::time());
@@ -39,7 +41,11 @@ class RenderTestDriver : public Component {
       if (++burst % 4 == 0)
         if (ParticleSystem* d = dust.Get()) d->Play();
     }
-    if (ui::Image* fill = fillBar.Get()) fill->SetFillAmount(0.35f + 0.6f * (0.5f + 0.5f * std::sin(t * 0.8f)));
+    if (ui::Image* fill = fillBar.Get()) {
+      fill->SetFillAmount(0.35f + 0.6f * (0.5f + 0.5f * std::sin(t * 0.8f)));
+      if (ui::Text* label = fillLabel.Get())
+        label->text = "BOOST " + std::to_string(static_cast<int>(fill->fillAmount() * 100 + 0.5f)) + "%";
+    }
   }
 
  private:
@@ -71,7 +77,7 @@ void BuildRenderTestScene() {
 
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->tag = "MainCamera";
-  Camera* camera = cameraObject->AddComponent<Camera>();
+  auto* camera = cameraObject->AddComponent<Camera>();
   camera->fieldOfView = 55;
   camera->farClipPlane = 400;
   cameraObject->transform().SetPosition({-3.0f, 5.5f, -13.0f});
@@ -155,7 +161,7 @@ void BuildRenderTestScene() {
   driver->sparks = sparks;
   driver->dust = dust;
   driver->fillBar = fill;
-  (void)camera;
+  driver->fillLabel = label;
 }
 
 void RegisterRenderTestScene(int buildIndex) {

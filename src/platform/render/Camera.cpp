@@ -37,12 +37,15 @@ void Camera::CollectCameras(std::vector<Camera*>& out) {
   render_detail::Cameras().ForEach([&](Camera& c) {
     if (!c.IsDestroying() && c.IsActiveAndEnabled()) out.push_back(&c);
   });
-  // Targets first, then by depth; ties keep the order in which cameras were enabled.
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+  // Targets first, then by depth; ties keep the order in which cameras were enabled. An
+  // insertion sort: a handful of cameras, stable, and no scratch memory every frame.
+  auto before = [](const Camera* a, const Camera* b) {
     bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
     if (at != bt) return at;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 Vec2 Camera::targetSize() const {

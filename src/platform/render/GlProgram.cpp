@@ -39,8 +39,9 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
 }
 }  // namespace
 
-bool Program::Build(const std::string& name, const char* vertexBody, const char* fragmentBody, bool gles) {
-  const std::string prefix = ShaderPrefix(gles);
+bool Program::Build(const std::string& name, const char* vertexBody, const char* fragmentBody, bool gles,
+                    const std::string& defines) {
+  const std::string prefix = ShaderPrefix(gles) + defines;
   GLuint vs = Compile(name, GL_VERTEX_SHADER, prefix + vertexBody);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, prefix + fragmentBody);
   if (!vs || !fs) {

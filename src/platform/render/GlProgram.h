@@ -17,7 +17,9 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   /// Compiles and links; logs the compiler's message and returns false on failure.
-  bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody, bool gles);
+  /// `defines` ("#define X 1\n" lines) go after the version line of both stages.
+  bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody, bool gles,
+             const std::string& defines = "");
   void Use() const { glUseProgram(id); }
   GLuint Id() const { return id; }
   /// Location of a uniform (cached; -1 when the compiler removed it).

@@ -28,6 +28,9 @@ void main() {
 }
 )";
 
+// Features are compiled in or out (SHADOWS 0 none, 1 hard, 2 soft; POINT_LIGHTS;
+// ENVIRONMENT; FOG) rather than branched on at run time: the software rasteriser runs both
+// sides of a branch under a mask, so an unused feature would still cost every pixel.
 const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -45,37 +48,45 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#if POINT_LIGHTS
 uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
-uniform int uShadowMode;
+#endif
+#if SHADOWS > 0
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadowParams;  // strength, texel size (uv), normal offset (m), fade start (m)
-uniform int uEnvOn;
-uniform samplerCube uEnvMap;
-uniform float uEnvIntensity;
-uniform vec4 uFog;  // start, end, on
-uniform vec3 uFogColor;
 
 float SunVisibility(vec3 n, float ndl) {
   float slope = sqrt(max(1.0 - ndl * ndl, 0.0));
   vec4 s = uShadowMatrix * vec4(vWorldPos + n * uShadowParams.z * (0.5 + slope), 1.0);
   vec3 c = s.xyz / s.w;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  if (uShadowMode == 2) {
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x)
-        lit += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowParams.y * 1.5, c.z));
-    lit /= 9.0;
-  } else {
-    lit = texture(uShadowMap, c);
-  }
+#if SHADOWS == 2
+  // Four filtered taps a texel and a half apart: each compares a 2×2 block in hardware,
+  // so together they soften over a 4×4 texel footprint for under half the samples of a
+  // 3×3 grid.
+  vec2 o = vec2(uShadowParams.y * 0.75);
+  float lit = texture(uShadowMap, vec3(c.xy + vec2(-o.x, -o.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(o.x, -o.y), c.z)) +
+              texture(uShadowMap, vec3(c.xy + vec2(-o.x, o.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(o.x, o.y), c.z));
+  lit *= 0.25;
+#else
+  float lit = texture(uShadowMap, c);
+#endif
   float d = distance(vWorldPos, uCameraPos);
   float fade = clamp((d - uShadowParams.w) / max(uShadowParams.w * 0.2, 0.01), 0.0, 1.0);
   return mix(1.0, lit, uShadowParams.x * (1.0 - fade));
 }
+#endif
+#if ENVIRONMENT
+uniform samplerCube uEnvMap;
+uniform float uEnvIntensity;
+#endif
+#if FOG
+uniform vec4 uFog;  // start, end
+uniform vec3 uFogColor;
+#endif
 
 void main() {
   vec4 albedo = uColor * texture(uTexture, vUv) * vColor;
@@ -85,13 +96,16 @@ void main() {
   vec3 l = -uSunDir;
   float ndl = max(dot(n, l), 0.0);
   float sun = 1.0;
-  if (uShadowMode > 0 && ndl > 0.0) sun = SunVisibility(n, ndl);
+#if SHADOWS > 0
+  if (ndl > 0.0) sun = SunVisibility(n, ndl);
+#endif
   float power = exp2(uGloss * 10.0 + 1.0);
   float norm = (power + 8.0) / 25.0;
   vec3 h = normalize(l + v);
   float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), power) * norm : 0.0;
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 color = albedo.rgb * (ambient + uSunColor * ndl * sun) + uSpecColor.rgb * uSunColor * spec * sun;
+#if POINT_LIGHTS
   for (int i = 0; i < uPointCount; ++i) {
     vec3 toLight = uPointPosRange[i].xyz - vWorldPos;
     float dist = length(toLight);
@@ -103,17 +117,18 @@ void main() {
     float pspec = pndl > 0.0 ? pow(max(dot(n, ph), 0.0), power) * norm : 0.0;
     color += (albedo.rgb * pndl + uSpecColor.rgb * pspec) * uPointColor[i] * att;
   }
-  if (uEnvOn == 1) {
-    vec3 env = texture(uEnvMap, reflect(-v, n)).rgb;
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-    float k = clamp(uMetallic + (1.0 - uMetallic) * fresnel * uGloss, 0.0, 1.0) * uEnvIntensity;
-    color = mix(color, env * mix(vec3(1.0), albedo.rgb, uMetallic), k);
-  }
+#endif
+#if ENVIRONMENT
+  vec3 env = texture(uEnvMap, reflect(-v, n)).rgb;
+  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  float k = clamp(uMetallic + (1.0 - uMetallic) * fresnel * uGloss, 0.0, 1.0) * uEnvIntensity;
+  color = mix(color, env * mix(vec3(1.0), albedo.rgb, uMetallic), k);
+#endif
   color += uEmission.rgb;
-  if (uFog.z > 0.5) {
-    float f = clamp((distance(vWorldPos, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.01), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
+#if FOG
+  float f = clamp((distance(vWorldPos, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.01), 0.0, 1.0);
+  color = mix(color, uFogColor, f);
+#endif
   fragColor = vec4(color, albedo.a);
 }
 )";
@@ -152,13 +167,14 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
-// One triangle that covers the screen; no vertex buffer needed.
+// One triangle that covers the screen; no vertex buffer needed. It lies on the far plane,
+// so the sky drawn after the opaque meshes only fills the pixels they left empty.
 const char* const kFullscreenVertex = R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -21,12 +21,16 @@ struct GraphicsSettings {
   bool offscreen = false;
   bool fullscreen = false;
   bool vsync = true;
+  /// Ask for OpenGL ES 3.0 first, as a phone has it (desktop GL 3.3 is the fallback);
+  /// the same shaders run on both.
+  bool preferGles = false;
   std::string title = "Crash Course";
 };
 
-/// Opens the window and adds the renderer to the running engine. Returns false when no
-/// window can be opened, after logging the one line "no display found; run with
-/// --headless" followed by the reason.
+/// Opens the window and adds the renderer to the running engine (once; later calls return
+/// true). Returns false when no window can be opened, after logging one error line that
+/// starts "no display found; run with --headless" (or "could not open the game window; run
+/// with --headless" when a display exists but GL does not) followed by the reason.
 bool InstallGraphics(const GraphicsSettings& settings);
 /// True while the renderer is installed in the running engine.
 bool GraphicsInstalled();

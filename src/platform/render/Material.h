@@ -19,7 +19,8 @@ enum class ShaderKind {
   Lit,
   /// "_Color" × texture, no light or shadow.
   Unlit,
-  /// Lit, blended by alpha ("_Color".a × texture alpha), drawn after everything opaque.
+  /// Lit, blended by alpha ("_Color".a × texture alpha), drawn after everything opaque,
+  /// nearest last; casts no shadow.
   Transparent,
   /// Glows: "_Color" × texture + "_EmissionColor", no light or shadow (lamps, markers).
   Emissive,
@@ -61,7 +62,7 @@ class Material {
 
  private:
   Color baseColor;
-  Color specularColor{0.2f, 0.2f, 0.2f, 1};
+  Color specularColor{0.15f, 0.15f, 0.15f, 1};
   Color emission{0, 0, 0, 1};
   float gloss = 0.5f;
   float metal = 0;

@@ -8,6 +8,8 @@ namespace {
 
 // Appends a grid of quads spanning origin + u·[-1,1] + v·[-1,1]; u × v is the face's
 // outward normal so the corner order (00, 10, 11), (00, 11, 01) is clockwise from outside.
+// Seen from outside with v pointing up, u points left, so texture coordinates run along -u:
+// a picture on the face reads the right way round.
 void AddFace(Mesh& m, const Vec3& origin, const Vec3& u, const Vec3& v, int segU, int segV) {
   const Vec3 normal = glm::normalize(glm::cross(u, v));
   const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -16,7 +18,7 @@ void AddFace(Mesh& m, const Vec3& origin, const Vec3& u, const Vec3& v, int segU
       float s = static_cast<float>(i) / segU, t = static_cast<float>(j) / segV;
       m.vertices.push_back(origin + u * (s * 2 - 1) + v * (t * 2 - 1));
       m.normals.push_back(normal);
-      m.uv.emplace_back(s, t);
+      m.uv.emplace_back(1.0f - s, t);
     }
   }
   const auto row = static_cast<uint32_t>(segU + 1);
@@ -44,7 +46,7 @@ std::shared_ptr<Mesh> Box(const Vec3& size, const glm::ivec3& segments) {
   const Vec3 x(h.x, 0, 0), y(0, h.y, 0), z(0, 0, h.z);
   AddFace(*m, x, -z, y, seg.z, seg.y);   // +x
   AddFace(*m, -x, z, y, seg.z, seg.y);   // -x
-  AddFace(*m, y, x, -z, seg.x, seg.z);   // +y
+  AddFace(*m, y, -x, z, seg.x, seg.z);   // +y, pictures upright looking down with +z up
   AddFace(*m, -y, x, z, seg.x, seg.z);   // -y
   AddFace(*m, z, x, y, seg.x, seg.y);    // +z
   AddFace(*m, -z, -x, y, seg.x, seg.y);  // -z
@@ -150,8 +152,9 @@ std::shared_ptr<Mesh> Plane(float width, float depth, int segmentsX, int segment
   auto m = std::make_shared<Mesh>();
   segmentsX = std::max(segmentsX, 1);
   segmentsZ = std::max(segmentsZ, 1);
-  // Same grid as a box's top face: u along +x, v along -z gives u × v = +y.
-  AddFace(*m, Vec3(0), Vec3(width * 0.5f, 0, 0), Vec3(0, 0, -depth * 0.5f), segmentsX, segmentsZ);
+  // Same grid as a box's top face: u along -x, v along +z gives u × v = +y, and texture
+  // coordinates that grow along +x and +z.
+  AddFace(*m, Vec3(0), Vec3(-width * 0.5f, 0, 0), Vec3(0, 0, depth * 0.5f), segmentsX, segmentsZ);
   return Finish(m, "Plane");
 }
 

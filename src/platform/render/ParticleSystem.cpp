@@ -136,7 +136,7 @@ ParticleSettings ParticleSystem::Sparks() {
   s.duration = 0.2f;
   s.lifetimeMin = 0.25f, s.lifetimeMax = 0.6f;
   s.speedMin = 4, s.speedMax = 11;
-  s.sizeMin = 0.03f, s.sizeMax = 0.07f;
+  s.sizeMin = 0.05f, s.sizeMax = 0.1f;
   s.startColor = {1, 0.85f, 0.4f, 1};
   s.endColor = {1, 0.3f, 0.05f, 0};
   s.gravityModifier = 1;
@@ -145,7 +145,7 @@ ParticleSettings ParticleSystem::Sparks() {
   s.maxParticles = 120;
   s.shape = ParticleShape::Spark;
   s.blend = ParticleBlend::Additive;
-  s.stretch = 0.035f;
+  s.stretch = 0.05f;
   return s;
 }
 

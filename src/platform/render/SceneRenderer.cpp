@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -102,21 +103,14 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(bool useGles) {
   gles = useGles;
   using namespace shaders;
-  if (!lit.Build("lit", kMeshVertex, kLitFragment, gles) || !unlit.Build("unlit", kMeshVertex, kUnlitFragment, gles) ||
-      !depth.Build("depth", kDepthVertex, kDepthFragment, gles) ||
+  if (!unlit.Build("unlit", kMeshVertex, kUnlitFragment, gles) || !depth.Build("depth", kDepthVertex, kDepthFragment, gles) ||
       !sky.Build("sky", kFullscreenVertex, kSkyFragment, gles) ||
       !blur.Build("blur", kFullscreenVertex, kBlurFragment, gles) ||
       !particle.Build("particle", kParticleVertex, kParticleFragment, gles))
     return false;
-  Program& p = lit;
-  litLoc = {p.Uniform("uModel"), p.Uniform("uNormalMatrix"), p.Uniform("uViewProj"), p.Uniform("uTexST"),
-            p.Uniform("uColor"), p.Uniform("uSpecColor"), p.Uniform("uEmission"), p.Uniform("uGloss"),
-            p.Uniform("uMetallic"), p.Uniform("uTexture"), p.Uniform("uCameraPos"), p.Uniform("uSunDir"),
-            p.Uniform("uSunColor"), p.Uniform("uAmbientSky"), p.Uniform("uAmbientGround"),
-            p.Uniform("uPointCount"), p.Uniform("uPointPosRange"), p.Uniform("uPointColor"),
-            p.Uniform("uShadowMode"), p.Uniform("uShadowMap"), p.Uniform("uShadowMatrix"),
-            p.Uniform("uShadowParams"), p.Uniform("uEnvOn"), p.Uniform("uEnvMap"), p.Uniform("uEnvIntensity"),
-            p.Uniform("uFog"), p.Uniform("uFogColor")};
+  // The plainest and the richest lit shaders are built now: a fault shows at start, and
+  // the common high-quality look costs no hitch on the first frame.
+  if (!Lit(0, false, false, false) || !Lit(2, false, true, false)) return false;
   Program& u = unlit;
   unlitLoc = {u.Uniform("uModel"), u.Uniform("uNormalMatrix"), u.Uniform("uViewProj"), u.Uniform("uTexST"),
               u.Uniform("uColor"), u.Uniform("uEmission"), u.Uniform("uTexture"), u.Uniform("uCameraPos"),
@@ -158,6 +152,39 @@ bool SceneRenderer::Init(bool useGles) {
   return true;
 }
 
+SceneRenderer::LitVariant* SceneRenderer::Lit(int shadows, bool pointLights, bool environment, bool fog) {
+  const int key = shadows | (pointLights ? 4 : 0) | (environment ? 8 : 0) | (fog ? 16 : 0);
+  auto it = litVariants.find(key);
+  if (it != litVariants.end()) return it->second.get();
+  auto v = std::make_unique<LitVariant>();
+  const std::string defines = "#define SHADOWS " + std::to_string(shadows) + "\n#define POINT_LIGHTS " +
+                              std::to_string(pointLights ? 1 : 0) + "\n#define ENVIRONMENT " +
+                              std::to_string(environment ? 1 : 0) + "\n#define FOG " + std::to_string(fog ? 1 : 0) + "\n";
+  LitVariant* raw = nullptr;
+  if (v->program.Build("lit " + std::to_string(key), shaders::kMeshVertex, shaders::kLitFragment, gles, defines)) {
+    Program& p = v->program;
+    LitLocations& L = v->loc;
+    L.model = p.Uniform("uModel"), L.normalMatrix = p.Uniform("uNormalMatrix"), L.viewProj = p.Uniform("uViewProj");
+    L.texST = p.Uniform("uTexST"), L.color = p.Uniform("uColor"), L.specColor = p.Uniform("uSpecColor");
+    L.emission = p.Uniform("uEmission"), L.gloss = p.Uniform("uGloss"), L.metallic = p.Uniform("uMetallic");
+    L.texture = p.Uniform("uTexture"), L.cameraPos = p.Uniform("uCameraPos"), L.sunDir = p.Uniform("uSunDir");
+    L.sunColor = p.Uniform("uSunColor"), L.ambientSky = p.Uniform("uAmbientSky");
+    L.ambientGround = p.Uniform("uAmbientGround"), L.pointCount = p.Uniform("uPointCount");
+    L.shadowMap = p.Uniform("uShadowMap"), L.shadowMatrix = p.Uniform("uShadowMatrix");
+    L.shadowParams = p.Uniform("uShadowParams"), L.envMap = p.Uniform("uEnvMap");
+    L.envIntensity = p.Uniform("uEnvIntensity"), L.fog = p.Uniform("uFog"), L.fogColor = p.Uniform("uFogColor");
+    // Array elements are looked up one by one: their locations need not be consecutive.
+    for (int i = 0; i < 4; ++i) {
+      L.pointPosRange[i] = p.Uniform(("uPointPosRange[" + std::to_string(i) + "]").c_str());
+      L.pointColor[i] = p.Uniform(("uPointColor[" + std::to_string(i) + "]").c_str());
+    }
+    raw = v.get();
+  }
+  // A failed build is remembered as null so it is reported once, not every frame.
+  litVariants.emplace(key, raw ? std::move(v) : nullptr);
+  return raw;
+}
+
 void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache) {
   opaque.clear();
   transparent.clear();
@@ -187,9 +214,7 @@ void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCa
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
-bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld,
-                                    GpuCache& cache) {
-  (void)cache;
+bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld) {
   Light* sun = Light::Sun();
   if (!sun || sun->shadows == LightShadows::None || !QualitySettings::ShadowsAllowed() || casters.empty())
     return false;
@@ -260,7 +285,13 @@ bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMa
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
+  // Only faces turned away from the sun go into the map: half the triangles to set up, and
+  // the lit faces never compare against themselves (no acne). The light's view has no z
+  // flip, so the game's clockwise fronts arrive counter-clockwise here and GL's "back" is
+  // the side facing the sun.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   depth.Use();
@@ -269,6 +300,10 @@ bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMa
   const Frustum lightFrustum(lightViewProj);
   for (const DrawItem& item : casters) {
     if (!lightFrustum.Visible(item.box)) continue;
+    if (item.material->doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.model));
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -299,7 +334,8 @@ void SceneRenderer::DrawSky(Camera& camera, const Mat4& viewProj) {
   const RenderSettings& rs = RenderSettings::Current();
   Light* sun = Light::Sun();
   Vec3 sunDir = sun ? sun->transform().forward() : Vec3(0, -1, 0);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -317,6 +353,7 @@ void SceneRenderer::DrawSky(Camera& camera, const Mat4& viewProj) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, GpuCache& cache) {
@@ -335,7 +372,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   CollectDrawItems(camera, viewProj, cache);
   Mat4 shadowMatrix(1);
   float texelWorld = 0;
-  const bool shadows = RenderShadowMap(camera, aspect, shadowMatrix, texelWorld, cache);
+  const bool shadows = RenderShadowMap(camera, aspect, shadowMatrix, texelWorld);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(vx, vy, vw, vh);
@@ -344,7 +381,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   switch (camera.clearFlags) {
-    case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); DrawSky(camera, viewProj); break;
+    case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky follows the opaque pass
     case CameraClearFlags::SolidColor: {
       const Color& bg = camera.backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, bg.a);
@@ -388,42 +425,49 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // clockwise fronts in the game's space stay clockwise after the z flip
 
+  const bool softShadows = shadows && sun->shadows == LightShadows::Soft;
   auto drawList = [&](std::vector<DrawItem>& items) {
     Program* current = nullptr;
     for (const DrawItem& item : items) {
       Material& m = *item.material;
       const bool isLit = m.shader == ShaderKind::Lit || m.shader == ShaderKind::Transparent;
-      Program* want = isLit ? &lit : &unlit;
+      LitVariant* variant = nullptr;
+      if (isLit) {
+        const int shadowKind = shadows && item.receiveShadows ? (softShadows ? 2 : 1) : 0;
+        variant = Lit(shadowKind, pointCount > 0, envCube != 0, rs.fog);
+        if (!variant) continue;
+      }
+      Program* want = isLit ? &variant->program : &unlit;
       if (want != current) {
         current = want;
         want->Use();
         if (isLit) {
-          glUniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-          glUniform3fv(litLoc.cameraPos, 1, glm::value_ptr(eye));
-          glUniform3fv(litLoc.sunDir, 1, glm::value_ptr(sunDir));
-          glUniform3fv(litLoc.sunColor, 1, glm::value_ptr(sunColor));
-          glUniform3fv(litLoc.ambientSky, 1, glm::value_ptr(Rgb(rs.ambientSky, rs.ambientIntensity)));
-          glUniform3fv(litLoc.ambientGround, 1, glm::value_ptr(Rgb(rs.ambientGround, rs.ambientIntensity)));
-          glUniform1i(litLoc.pointCount, pointCount);
+          const LitLocations& L = variant->loc;
+          glUniformMatrix4fv(L.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+          glUniform3fv(L.cameraPos, 1, glm::value_ptr(eye));
+          glUniform3fv(L.sunDir, 1, glm::value_ptr(sunDir));
+          glUniform3fv(L.sunColor, 1, glm::value_ptr(sunColor));
+          glUniform3fv(L.ambientSky, 1, glm::value_ptr(Rgb(rs.ambientSky, rs.ambientIntensity)));
+          glUniform3fv(L.ambientGround, 1, glm::value_ptr(Rgb(rs.ambientGround, rs.ambientIntensity)));
+          glUniform1i(L.pointCount, pointCount);
           for (int i = 0; i < pointCount; ++i) {
-            glUniform4fv(litLoc.pointPosRange + i, 1, glm::value_ptr(points[i].posRange));
-            glUniform3fv(litLoc.pointColor + i, 1, glm::value_ptr(points[i].color));
+            glUniform4fv(L.pointPosRange[i], 1, glm::value_ptr(points[i].posRange));
+            glUniform3fv(L.pointColor[i], 1, glm::value_ptr(points[i].color));
           }
-          glUniform1i(litLoc.texture, kUnitMain);
-          glUniform1i(litLoc.shadowMap, kUnitShadow);
-          glUniform1i(litLoc.envMap, kUnitEnv);
+          glUniform1i(L.texture, kUnitMain);
+          glUniform1i(L.shadowMap, kUnitShadow);
+          glUniform1i(L.envMap, kUnitEnv);
           glActiveTexture(GL_TEXTURE0 + kUnitShadow);
           glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : dummyShadow);
           glActiveTexture(GL_TEXTURE0 + kUnitEnv);
           glBindTexture(GL_TEXTURE_CUBE_MAP, envCube ? envCube : dummyCube);
-          glUniformMatrix4fv(litLoc.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-          glUniform4f(litLoc.shadowParams, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f,
+          glUniformMatrix4fv(L.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+          glUniform4f(L.shadowParams, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f,
                       shadowSize > 0 ? 1.0f / shadowSize : 0.0f, texelWorld * 1.5f,
                       std::min(camera.farClipPlane, QualitySettings::ShadowDistance()) * 0.8f);
-          glUniform1i(litLoc.envOn, envCube ? 1 : 0);
-          glUniform1f(litLoc.envIntensity, rs.reflectionIntensity);
-          glUniform4fv(litLoc.fog, 1, glm::value_ptr(fog));
-          glUniform3fv(litLoc.fogColor, 1, glm::value_ptr(Rgb(rs.fogColor)));
+          glUniform1f(L.envIntensity, rs.reflectionIntensity);
+          glUniform4fv(L.fog, 1, glm::value_ptr(fog));
+          glUniform3fv(L.fogColor, 1, glm::value_ptr(Rgb(rs.fogColor)));
         } else {
           glUniformMatrix4fv(unlitLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
           glUniform3fv(unlitLoc.cameraPos, 1, glm::value_ptr(eye));
@@ -442,17 +486,15 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
       else
         glEnable(GL_CULL_FACE);
       if (isLit) {
-        glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(litLoc.texST, 1, glm::value_ptr(st));
-        SetColor(litLoc.color, m.color());
-        SetColor(litLoc.specColor, m.specColor());
-        SetColor(litLoc.emission, m.emissionColor());
-        glUniform1f(litLoc.gloss, std::clamp(m.glossiness(), 0.0f, 1.0f));
-        glUniform1f(litLoc.metallic, std::clamp(m.metallic(), 0.0f, 1.0f));
-        int mode = 0;
-        if (shadows && item.receiveShadows) mode = sun->shadows == LightShadows::Soft ? 2 : 1;
-        glUniform1i(litLoc.shadowMode, mode);
+        const LitLocations& L = variant->loc;
+        glUniformMatrix4fv(L.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(L.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(L.texST, 1, glm::value_ptr(st));
+        SetColor(L.color, m.color());
+        SetColor(L.specColor, m.specColor());
+        SetColor(L.emission, m.emissionColor());
+        glUniform1f(L.gloss, std::clamp(m.glossiness(), 0.0f, 1.0f));
+        glUniform1f(L.metallic, std::clamp(m.metallic(), 0.0f, 1.0f));
       } else {
         glUniformMatrix4fv(unlitLoc.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(unlitLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -468,6 +510,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
 
   glDisable(GL_BLEND);
   drawList(opaque);
+  if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, viewProj);
   if (!transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -476,14 +519,14 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  DrawParticles(camera, viewProj, cache);
+  DrawParticles(camera, viewProj);
   glEnable(GL_CULL_FACE);
   ApplyBlur(camera, fbo, targetWidth, targetHeight, Vec4(vx, vy, vw, vh));
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawParticles(Camera& camera, const Mat4& viewProj, GpuCache&) {
+void SceneRenderer::DrawParticles(Camera& camera, const Mat4& viewProj) {
   const Transform& ct = camera.transform();
   const Vec3 eye = ct.position(), right = ct.right(), up = ct.up();
   bool any = false;

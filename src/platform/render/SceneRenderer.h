@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -52,23 +53,33 @@ class SceneRenderer {
   };
   struct LitLocations {
     GLint model, normalMatrix, viewProj, texST, color, specColor, emission, gloss, metallic, texture, cameraPos,
-        sunDir, sunColor, ambientSky, ambientGround, pointCount, pointPosRange, pointColor, shadowMode, shadowMap,
-        shadowMatrix, shadowParams, envOn, envMap, envIntensity, fog, fogColor;
+        sunDir, sunColor, ambientSky, ambientGround, pointCount, shadowMap, shadowMatrix, shadowParams, envMap,
+        envIntensity, fog, fogColor;
+    GLint pointPosRange[4], pointColor[4];
+  };
+  /// The lit shader compiled with one set of features.
+  struct LitVariant {
+    Program program;
+    LitLocations loc{};
   };
   struct UnlitLocations {
     GLint model, normalMatrix, viewProj, texST, color, emission, texture, cameraPos, fog, fogColor;
   };
 
-  bool RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld, GpuCache& cache);
+  bool RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld);
   void DrawSky(Camera& camera, const Mat4& viewProj);
-  void DrawParticles(Camera& camera, const Mat4& viewProj, GpuCache& cache);
+  void DrawParticles(Camera& camera, const Mat4& viewProj);
   void ApplyBlur(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, const Vec4& viewport);
   GLuint EnvironmentCube(GpuCache& cache);
   void CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache);
 
+  /// The lit shader with `shadows` (0 none, 1 hard, 2 soft) and the other features; built
+  /// the first time it is needed. Null if it does not compile.
+  LitVariant* Lit(int shadows, bool pointLights, bool environment, bool fog);
+
   bool gles = false;
-  Program lit, unlit, depth, sky, blur, particle;
-  LitLocations litLoc{};
+  Program unlit, depth, sky, blur, particle;
+  std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants;
   UnlitLocations unlitLoc{};
   GLuint emptyVao = 0;
   GLuint whiteTexture = 0, dummyShadow = 0, dummyCube = 0;

@@ -119,9 +119,22 @@ struct Corner {
   Vec2 uv;
 };
 
-void EmitFan(ImDrawList& list, const Mapper& map, const std::vector<Corner>& poly, ImU32 color) {
-  if (poly.size() < 3) return;
-  const int n = static_cast<int>(poly.size());
+// A convex or star-shaped outline of at most eight points (a rectangle cut by a sector has
+// seven): fixed storage, so drawing a gauge allocates nothing.
+template <class T>
+struct SmallPoly {
+  T points[8];
+  int count = 0;
+  void Add(const T& p) {
+    if (count < 8) points[count++] = p;
+  }
+  const T* begin() const { return points; }
+  const T* end() const { return points + count; }
+};
+
+void EmitFan(ImDrawList& list, const Mapper& map, const SmallPoly<Corner>& poly, ImU32 color) {
+  if (poly.count < 3) return;
+  const int n = poly.count;
   list.PrimReserve((n - 2) * 3, n);
   const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
   for (const Corner& c : poly) list.PrimWriteVtx(map(c.local), ImVec2(c.uv.x, c.uv.y), color);
@@ -134,15 +147,19 @@ void EmitFan(ImDrawList& list, const Mapper& map, const std::vector<Corner>& pol
 
 void EmitQuad(ImDrawList& list, const Mapper& map, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, ImU32 color) {
   if (hi.x <= lo.x || hi.y <= lo.y) return;
-  EmitFan(list, map,
-          {{lo, uvLo}, {{lo.x, hi.y}, {uvLo.x, uvHi.y}}, {hi, uvHi}, {{hi.x, lo.y}, {uvHi.x, uvLo.y}}}, color);
+  SmallPoly<Corner> quad;
+  quad.Add({lo, uvLo});
+  quad.Add({{lo.x, hi.y}, {uvLo.x, uvHi.y}});
+  quad.Add({hi, uvHi});
+  quad.Add({{hi.x, lo.y}, {uvHi.x, uvLo.y}});
+  EmitFan(list, map, quad, color);
 }
 
 // The part of rectangle [lo, hi] swept from angle `start` by `sweep` degrees (negative:
 // clockwise) around `centre`, as a polygon fanning out from the centre. The region is
 // star-shaped from the centre, so the fan covers it exactly.
-std::vector<Vec2> SectorOfRect(Vec2 lo, Vec2 hi, Vec2 centre, float start, float sweep) {
-  std::vector<Vec2> out;
+SmallPoly<Vec2> SectorOfRect(Vec2 lo, Vec2 hi, Vec2 centre, float start, float sweep) {
+  SmallPoly<Vec2> out;
   if (std::fabs(sweep) < 1e-4f) return out;
   auto hit = [&](float degrees) {
     Vec2 d(std::cos(degrees * kDeg2Rad), std::sin(degrees * kDeg2Rad));
@@ -153,22 +170,23 @@ std::vector<Vec2> SectorOfRect(Vec2 lo, Vec2 hi, Vec2 centre, float start, float
     if (d.y < -1e-6f) t = std::min(t, (lo.y - centre.y) / d.y);
     return centre + d * std::max(t, 0.0f);
   };
-  out.push_back(centre);
-  out.push_back(hit(start));
+  out.Add(centre);
+  out.Add(hit(start));
   // Corners in the order the sweep meets them.
   const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-  std::vector<std::pair<float, Vec2>> passed;
+  std::pair<float, Vec2> passed[4];
+  int n = 0;
   for (const Vec2& c : corners) {
     Vec2 d = c - centre;
     if (glm::length(d) < 1e-5f) continue;
     float a = std::atan2(d.y, d.x) * kRad2Deg;
     float rel = sweep < 0 ? start - a : a - start;  // how far along the sweep
     rel = std::fmod(std::fmod(rel, 360.0f) + 360.0f, 360.0f);
-    if (rel > 1e-3f && rel < std::fabs(sweep) - 1e-3f) passed.emplace_back(rel, c);
+    if (rel > 1e-3f && rel < std::fabs(sweep) - 1e-3f) passed[n++] = {rel, c};
   }
-  std::sort(passed.begin(), passed.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [_, c] : passed) out.push_back(c);
-  out.push_back(hit(start + sweep));
+  std::sort(passed, passed + n, [](auto& a, auto& b) { return a.first < b.first; });
+  for (int i = 0; i < n; ++i) out.Add(passed[i].second);
+  out.Add(hit(start + sweep));
   return out;
 }
 
@@ -251,6 +269,9 @@ UiRenderer::TextureInfo UiRenderer::Resolve(const ui::Sprite& sprite, GpuCache& 
   } else if (auto img = Resources::Load<Image>(sprite.name)) {
     info.name = cache.Picture(img);
     info.width = img->width, info.height = img->height;
+  } else if (auto constImg = Resources::Load<const Image>(sprite.name)) {
+    info.name = cache.Picture(constImg);
+    info.width = constImg->width, info.height = constImg->height;
   } else if (missingSprites.insert(sprite.name).second) {
     Log::Error("UI sprite '{}' is not a registered texture; drawn as a plain rectangle", sprite.name);
   }
@@ -259,10 +280,9 @@ UiRenderer::TextureInfo UiRenderer::Resolve(const ui::Sprite& sprite, GpuCache& 
 
 void UiRenderer::DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawItem& item, GpuCache& cache) {
   const ImU32 color = ToImColor(item.color);
-  ui::RectTransform& rt = image.rectTransform();
-  const ui::UiRect r = rt.rect();
+  const ui::UiRect r = item.localRect;
   if (r.width <= 0 || r.height <= 0) return;
-  const Mapper map{rt.LocalToScreen(), static_cast<float>(screenHeight)};
+  const Mapper map{item.toScreen, static_cast<float>(screenHeight)};
 
   const ui::Sprite* sprite = &image.sprite;
   if (ui::Selectable* s = SelectableTargeting(image))
@@ -296,9 +316,14 @@ void UiRenderer::DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawI
       list.PopTextureID();
       return;
     }
-    std::vector<Corner> poly;
-    auto addPoints = [&](const std::vector<Vec2>& pts) {
-      for (const Vec2& p : pts) poly.push_back({p, uvAt(lo, hi, p)});
+    SmallPoly<Corner> poly;
+    auto addPoints = [&](const SmallPoly<Vec2>& pts) {
+      for (const Vec2& p : pts) poly.Add({p, uvAt(lo, hi, p)});
+    };
+    auto box = [](Vec2 a, Vec2 b) {
+      SmallPoly<Vec2> r;
+      r.Add(a), r.Add({a.x, b.y}), r.Add(b), r.Add({b.x, a.y});
+      return r;
     };
     using Method = ui::Image::FillMethod;
     const int origin = image.fillOrigin;
@@ -306,13 +331,13 @@ void UiRenderer::DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawI
       case Method::Horizontal: {
         float w = (hi.x - lo.x) * fill;
         Vec2 a = origin == 1 ? Vec2(hi.x - w, lo.y) : lo, b = origin == 1 ? hi : Vec2(lo.x + w, hi.y);
-        addPoints({a, {a.x, b.y}, b, {b.x, a.y}});
+        addPoints(box(a, b));
         break;
       }
       case Method::Vertical: {
         float h = (hi.y - lo.y) * fill;
         Vec2 a = origin == 1 ? Vec2(lo.x, hi.y - h) : lo, b = origin == 1 ? hi : Vec2(hi.x, lo.y + h);
-        addPoints({a, {a.x, b.y}, b, {b.x, a.y}});
+        addPoints(box(a, b));
         break;
       }
       case Method::Radial90: {
@@ -340,7 +365,7 @@ void UiRenderer::DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawI
         const float starts[4] = {270, 0, 90, 180};
         float s0 = starts[std::clamp(origin, 0, 3)];
         if (fill >= 1) {
-          addPoints({lo, {lo.x, hi.y}, hi, {hi.x, lo.y}});
+          addPoints(box(lo, hi));
         } else {
           addPoints(SectorOfRect(lo, hi, (lo + hi) * 0.5f, s0, image.fillClockwise ? -360 * fill : 360 * fill));
         }
@@ -371,9 +396,8 @@ void UiRenderer::DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawI
 
 void UiRenderer::DrawText(ImDrawList& list, ui::Text& text, const ui::UiDrawItem& item) {
   if (text.text.empty()) return;
-  ui::RectTransform& rt = text.rectTransform();
-  const ui::UiRect r = rt.rect();
-  const ui::UiMatrix m = rt.LocalToScreen();
+  const ui::UiRect r = item.localRect;
+  const ui::UiMatrix m = item.toScreen;
   // Pixels per canvas unit along the widget (canvas scale × its own scale).
   const float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
   if (scale <= 0 || r.width <= 0 || r.height < 0) return;
@@ -391,20 +415,8 @@ void UiRenderer::DrawText(ImDrawList& list, ui::Text& text, const ui::UiDrawItem
     runs.push_back({text.text, item.color, text.fontSize, baseBold, baseItalic});
   }
 
-  struct Piece {
-    const char* begin;
-    const char* end;
-    ImFont* font;
-    float size;  // ImGui pixel size (line height)
-    ImU32 color;
-    float x, width;
-  };
-  struct Line {
-    size_t first = 0, count = 0;
-    float width = 0, height = 0;
-  };
-  std::vector<Piece> pieces;
-  std::vector<Line> lines;
+  std::vector<Piece>& pieces = layoutPieces;
+  std::vector<Line>& lines = layoutLines;
   const bool wrap = text.horizontalOverflow == ui::HorizontalWrap::Wrap;
   const float spacing = text.lineSpacing > 0 ? text.lineSpacing : 1.0f;
 
@@ -482,8 +494,7 @@ void UiRenderer::DrawText(ImDrawList& list, ui::Text& text, const ui::UiDrawItem
     }
     factor = static_cast<float>(best) / text.fontSize;
   }
-  auto [widest, total] = layout(factor);
-  (void)widest;
+  float total = layout(factor).second;
   // Truncate drops the lines that do not fit; the first line always shows so a label set a
   // little too small is still readable.
   if (text.verticalOverflow == ui::VerticalWrap::Truncate) {

@@ -52,6 +52,22 @@ class UiRenderer {
   void DrawText(ImDrawList& list, ui::Text& text, const ui::UiDrawItem& item);
   void Submit(ImDrawData& data, int width, int height);
 
+  // Text layout, kept between frames so laying out labels allocates nothing once warm.
+  struct Piece {
+    const char* begin;
+    const char* end;
+    ImFont* font;
+    float size;  // ImGui pixel size (line height)
+    unsigned color;
+    float x, width;
+  };
+  struct Line {
+    size_t first = 0, count = 0;
+    float width = 0, height = 0;
+  };
+  std::vector<Piece> layoutPieces;
+  std::vector<Line> layoutLines;
+
   ImGuiContext* context = nullptr;
   Program program;
   GLint projectionLoc = -1, textureLoc = -1;

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Graphics.h"
@@ -14,10 +16,8 @@ namespace {
 // process. Tests open a window per engine; unloading the driver in between costs time and
 // leaves the leak checker unable to name the driver's own one-off allocations.
 struct VideoState {
-  bool tried = false;
   bool ok = false;
   bool offscreen = false;
-  std::string error;
   bool glPinned = false;
 };
 VideoState& Video() {
@@ -27,22 +27,40 @@ VideoState& Video() {
 
 bool StartVideo(bool offscreen, std::string& error) {
   VideoState& v = Video();
-  if (v.tried) {
-    if (v.ok && v.offscreen != offscreen)
+  if (v.ok) {
+    if (v.offscreen != offscreen)
       Log::Error("The video driver was chosen by the first window ({}); keeping it", v.offscreen ? "offscreen" : "display");
-    error = v.error;
-    return v.ok;
+    return true;
   }
-  v.tried = true;
+  // A failed start is tried again next time (the caller may switch to the offscreen driver).
   v.offscreen = offscreen;
   // The offscreen driver renders through EGL without any display server, so screenshots
   // work on a build server with the same code as on the desktop.
-  if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  if (offscreen)
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  else
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    v.error = fmt::format("no display found; run with --headless ({})", SDL_GetError());
-    error = v.error;
+  auto fail = [&](const std::string& reason) {
+    error = fmt::format("no display found; run with --headless ({})", reason);
     return false;
+  };
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without a display server SDL would quietly fall back to its offscreen driver and the
+  // player would get a game nobody can see; say so at once instead (SDL_VIDEODRIVER still
+  // picks a console driver on purpose).
+  auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return !value || !*value;
+  };
+  if (!offscreen && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
+    return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!offscreen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("only SDL's " + driver + " video driver is available");
   }
   v.ok = true;
   return true;
@@ -60,12 +78,14 @@ bool Window::Open(const GraphicsSettings& s, std::string& error) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Desktop GL 3.3 core first; a device that only has GLES 3.0 runs the same shaders.
+  // Desktop GL 3.3 core first (unless asked otherwise); a device that only has GLES 3.0
+  // runs the same shaders.
   struct Attempt {
     int profile, major, minor;
     bool gles;
   };
-  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+  const Attempt desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, phone{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true};
+  const Attempt attempts[] = {s.preferGles ? phone : desktop, s.preferGles ? desktop : phone};
   std::string reason;
   for (const Attempt& a : attempts) {
     SDL_GL_ResetAttributes();
@@ -117,6 +137,8 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\n"
          "leak:libglapi\nleak:libGLdispatch\nleak:libX11\nleak:libxcb\nleak:libdrm\nleak:libdbus-1\n";
 }
+// Keeps those known ones out of the report at exit (LSAN_OPTIONS can still turn it on).
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace cc::gl {

@@ -44,8 +44,11 @@ inline int EnvInt(const char* name, int fallback) {
 
 class GlFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(false); }
+  /// Opens the window; `gles` asks for the phone's GL flavour.
+  void Open(bool gles) {
     Log::SetConsole(false);
+    glErrors.reset();
     engine = std::make_unique<Engine>();
     RenderSettings::Reset();
     SetQualityLevel(2);
@@ -56,14 +59,22 @@ class GlFixture : public ::testing::Test {
     const char* display = std::getenv("DISPLAY");
     settings.offscreen = !(display && *display);
     settings.vsync = false;
+    settings.preferGles = gles;
     Log::Capture capture;
     if (!InstallGraphics(settings)) {
       std::string why = capture.Lines().empty() ? "" : capture.Lines().back().text;
       engine.reset();
       GTEST_SKIP() << "no GL here: " << why;
     }
+    glErrors = std::make_unique<Log::Capture>();
   }
   void TearDown() override {
+    // Every frame checks GL's error flag and logs what it finds: a test that drew with a
+    // GL error fails, whatever it checked itself.
+    if (glErrors) {
+      EXPECT_EQ(glErrors->Count(LogLevel::Error, "OpenGL error"), 0);
+    }
+    glErrors.reset();
     engine.reset();
     Log::SetConsole(true);
   }
@@ -78,6 +89,7 @@ class GlFixture : public ::testing::Test {
   }
 
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<Log::Capture> glErrors;
 };
 
 }  // namespace cc::test

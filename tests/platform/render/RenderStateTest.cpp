@@ -46,10 +46,6 @@ void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
 
 TEST_F(RenderState, WorldToScreenUsesBottomLeftPixelsAndDepthInMetres) {
   Camera* cam = CameraAt("Main Camera", {0, 1, -10});
-  struct Case {
-    Vec3 world;
-    const char* expect;  // where on screen
-  };
   ExpectNear(cam->WorldToScreenPoint({0, 1, 0}), {640, 360, 10});
   Vec3 right = cam->WorldToScreenPoint({2, 1, 0});
   EXPECT_GT(right.x, 640);  // +x is to the right of a camera looking along +z

@@ -27,5 +27,34 @@ TEST_F(RenderTestScene, DrawsShadowsRingSparksAndUi) {
   SceneManager::ClearRegistry();
 }
 
+// The phone's GL flavour runs the same shaders and gives the same picture.
+class RenderTestSceneGles : public GlFixture {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_F(RenderTestSceneGles, GlesDrawsTheSamePictureAsDesktopGl) {
+  Image pictures[2];
+  std::string descriptions[2];
+  for (int gles = 0; gles < 2; ++gles) {
+    engine.reset();
+    Open(gles == 1);
+    if (!engine) return;  // skipped
+    descriptions[gles] = GraphicsDescription();
+    SceneManager::ClearRegistry();
+    content::RegisterRenderTestScene(22);
+    SceneManager::LoadScene(22);
+    Frames(4);
+    pictures[gles] = Shot(gles ? "render_test_gles.png" : "");
+    SceneManager::ClearRegistry();
+  }
+  EXPECT_NE(descriptions[1].find("OpenGL ES"), std::string::npos) << descriptions[1];
+  ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+  int different = 0;
+  for (size_t i = 0; i < pictures[0].rgba.size(); ++i)
+    if (std::abs(pictures[0].rgba[i] - pictures[1].rgba[i]) > 8) ++different;
+  EXPECT_LT(different, static_cast<int>(pictures[0].rgba.size() / 200)) << "more than a few stray pixels differ";
+}
+
 }  // namespace
 }  // namespace cc::test

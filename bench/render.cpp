@@ -1,0 +1,102 @@
+// Frames per second of the GL renderer on the software rasteriser: 200 lit meshes (car-sized
+// boxes, pillars, balls) on a ground, the sun casting soft shadows, at 1280×720. Runs on
+// SDL's offscreen driver when no display is set. Variants show what shadows and the frame
+// size cost. LP_NUM_THREADS sets llvmpipe's thread count.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+
+namespace {
+
+using namespace cc;
+
+bool BuildScene(int width, int height) {
+  GraphicsSettings settings;
+  settings.width = width;
+  settings.height = height;
+  const char* display = std::getenv("DISPLAY");
+  settings.offscreen = !(display && *display);
+  settings.vsync = false;
+  if (!InstallGraphics(settings)) return false;
+  RenderSettings::Reset();
+
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->AddComponent<Camera>()->farClipPlane = 500;
+  cam->transform().SetPosition({0, 14, -34});
+  cam->transform().LookAt({0, 0, 10});
+  GameObject* sunObject = GameObject::Create("Directional light");
+  sunObject->AddComponent<Light>()->shadows = LightShadows::Soft;
+  sunObject->transform().SetEulerAngles({45, -30, 0});
+
+  auto ground = std::make_shared<Material>(ShaderKind::Lit, Color(0.45f, 0.47f, 0.42f));
+  GameObject* g = GameObject::Create("Ground");
+  g->AddComponent<MeshFilter>(MeshBuilders::Plane(200, 200, 8, 8));
+  g->AddComponent<MeshRenderer>(ground);
+
+  // Each mesh its own copy, as dented cars are; 20 materials shared among them.
+  std::vector<std::shared_ptr<Material>> paints;
+  for (int i = 0; i < 20; ++i) {
+    auto m = std::make_shared<Material>(ShaderKind::Lit, Color(0.2f + 0.04f * i, 0.9f - 0.03f * i, 0.3f + 0.02f * i));
+    m->SetFloat("_Metallic", 0.2f);
+    paints.push_back(m);
+  }
+  for (int i = 0; i < 200; ++i) {
+    const int row = i / 20, column = i % 20;
+    std::shared_ptr<Mesh> mesh;
+    Vec3 position(-38.0f + column * 4.0f, 0, -4.0f + row * 5.0f);
+    switch (i % 4) {
+      case 0:
+      case 1: mesh = MeshBuilders::Box({1.9f, 1.4f, 4.3f}, {4, 3, 8}), position.y = 0.7f; break;
+      case 2: mesh = MeshBuilders::Cylinder(0.5f, 3, 20), position.y = 1.5f; break;
+      default: mesh = MeshBuilders::Sphere(0.9f, 24, 16), position.y = 0.9f; break;
+    }
+    GameObject* go = GameObject::Create("Mesh");
+    go->AddComponent<MeshFilter>(mesh);
+    go->AddComponent<MeshRenderer>(paints[i % paints.size()]);
+    go->transform().SetPositionAndRotation(position, Euler(0, i * 17.0f, 0));
+  }
+  return true;
+}
+
+void RunFrames(benchmark::State& state, int width, int height, int quality) {
+  Log::SetConsole(false);
+  Engine engine;
+  if (!BuildScene(width, height)) {
+    state.SkipWithError("no GL context could be made");
+    return;
+  }
+  SetQualityLevel(quality);
+  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);  // uploads and shader warm-up
+  glFinish();
+  for (auto _ : state) {
+    engine.Frame(1.0f / 60.0f);
+    glFinish();  // count the rasteriser's work, not just the queueing of it
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = LastFrameStats().drawCalls;
+  state.SetLabel(GraphicsDescription());
+}
+
+void BM_Render200LitMeshesSoftShadows1280x720(benchmark::State& state) { RunFrames(state, 1280, 720, 2); }
+void BM_Render200LitMeshesNoShadows1280x720(benchmark::State& state) { RunFrames(state, 1280, 720, 0); }
+void BM_Render200LitMeshesSoftShadows640x360(benchmark::State& state) { RunFrames(state, 640, 360, 2); }
+
+BENCHMARK(BM_Render200LitMeshesSoftShadows1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Render200LitMeshesNoShadows1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Render200LitMeshesSoftShadows640x360)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+}  // namespace
