@@ -102,9 +102,9 @@ void main() {
   float power = exp2(uGloss * 10.0 + 1.0);
   float norm = (power + 8.0) / 25.0;
   vec3 h = normalize(l + v);
-  float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), power) * norm : 0.0;
+  float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), power) * norm : 0.0;
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 color = albedo.rgb * (ambient + uSunColor * ndl * sun) + uSpecColor.rgb * uSunColor * spec * sun;
+  vec3 color = albedo.rgb * (ambient + uSunColor * ndl * sun) + uSpecColor.rgb * uSunColor * specular * sun;
 #if POINT_LIGHTS
   for (int i = 0; i < uPointCount; ++i) {
     vec3 toLight = uPointPosRange[i].xyz - vWorldPos;
