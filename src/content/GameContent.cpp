@@ -4,6 +4,9 @@
 
 #include "content/AutoPlayer.h"
 #include "content/RenderTestScene.h"
+#include "content/TestTrack.h"
+#include "content/career/CareerContent.h"
+#include "content/cars/VehicleContent.h"
 #include "content/SceneList.h"
 #include "platform/app/App.h"
 #include "platform/audio/GameClips.h"
@@ -25,14 +28,12 @@ void RegisterGameContent() {
            [](cc::Scene&) { BuildPlaceholderScene(kLevelSelection, "Level Selection"); });
   Register(kFreeMode, "", [](cc::Scene&) { BuildPlaceholderScene(kFreeMode, "Free mode"); });
   Register(kPoliceChase, "", [](cc::Scene&) { BuildPlaceholderScene(kPoliceChase, "Police chase"); });
-  for (int index = kFirstCareerLevel; index <= kLastCareerLevel; ++index) {
-    Register(index, "", [index](cc::Scene&) {
-      static std::string title;
-      title = "Level " + std::to_string(index - 5);
-      BuildPlaceholderScene(index, title.c_str());
-    });
-  }
+  for (int index = kFirstCareerLevel; index <= kLastCareerLevel; ++index)
+    Register(index, "", [index](cc::Scene&) { BuildCareerLevelScene(index); });
   RegisterRenderTestScene(kRenderTestScene);
+  RegisterTestTrackScene(kTestTrackScene);
+  RegisterVehicleContent();
+  RegisterCareerContent();
   RegisterLoadingScreenPrefab();
   cc::clips::RegisterGameClips();
   cc::RegisterRenderAssets();

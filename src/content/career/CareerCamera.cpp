@@ -1,0 +1,30 @@
+#include "content/career/CareerCamera.h"
+
+#include <cmath>
+
+#include "platform/core/Time.h"
+
+namespace content::career {
+
+using namespace cc;
+
+void CareerCamera::LateUpdate() {
+  if (!target) target = GameObject::FindWithTag("Car");
+  GameObject* car = target.Get();
+  if (!car) return;
+  const Vec3 carPosition = car->transform().position();
+  // Follow the heading on the ground only, so a flipping car does not spin the view.
+  Vec3 heading = car->transform().forward();
+  heading.y = 0;
+  if (SqrMagnitude(heading) < 1e-4f) heading = transform().forward();
+  heading = Normalized(heading);
+  const Vec3 wanted = carPosition - heading * distance + Vec3{0, height, 0};
+  const float dt = Time::deltaTime();
+  const float blend = placed ? 1.0f - std::exp(-stiffness * dt) : 1.0f;
+  const Vec3 position = LerpVec(transform().position(), wanted, blend);
+  transform().SetPosition(position);
+  transform().LookAt(carPosition + Vec3{0, 1.0f, 0});
+  placed = true;
+}
+
+}  // namespace content::career

@@ -1,0 +1,18 @@
+#pragma once
+// The solid pieces a stunt track is made of: road slabs (sloped ones are ramps and kickers),
+// boxes (platforms, blocks) and the flat ground under everything.
+#include "content/career/LevelData.h"
+#include "platform/core/GameObject.h"
+
+namespace content::career {
+
+/// Builds one piece in the scene being built, with its collider and look.
+cc::GameObject* BuildTrackPiece(const TrackPiece& piece, cc::Transform* parent = nullptr);
+/// A flat floor whose top lies at `height`, covering x and z from `min` to `max`.
+cc::GameObject* BuildGround(float height, cc::Transform* parent, cc::Vec2 min, cc::Vec2 max);
+/// A floor 500 m square around the origin.
+cc::GameObject* BuildGround(float height, cc::Transform* parent = nullptr);
+/// The whole track of a level under one object named "Track".
+cc::GameObject* BuildTrack(const LevelData& level);
+
+}  // namespace content::career

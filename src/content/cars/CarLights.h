@@ -1,0 +1,60 @@
+#pragma once
+// Lamps of a car: the tail lamps glow brighter while the car brakes.
+#include <memory>
+
+#include "platform/core/Component.h"
+
+namespace cc {
+class Material;
+class Rigidbody;
+class VehicleController;
+}  // namespace cc
+
+namespace content {
+
+class CarLights : public cc::Component {
+ public:
+  /// The tail lamps' own material (shared by both lamps of this car).
+  std::shared_ptr<cc::Material> tailLamps;
+  void Awake() override;
+  void Update() override;
+
+ private:
+  cc::Ref<cc::VehicleController> vehicle;
+  float shown = -1;
+};
+
+/// The police car's light bar: red and blue lamps that flash in turn.
+class LightBar : public cc::Component {
+ public:
+  std::shared_ptr<cc::Material> red;
+  std::shared_ptr<cc::Material> blue;
+  cc::Ref<cc::Component> redLight;
+  cc::Ref<cc::Component> blueLight;
+  /// Seconds per flash.
+  float period = 0.25f;
+  bool flashing = true;
+  void Update() override;
+
+ private:
+  float clock = 0;
+};
+
+/// A body piece of a police wreck: once the wreck lets go of it (it loses its parent) it
+/// becomes a loose body that pops off the car and falls. For a moment it passes through
+/// the car it came off, which it starts inside of.
+class WreckPiece : public cc::Component {
+ public:
+  float mass = 20;
+  /// Seconds the piece ignores the car it came off.
+  float clearTime = 0.6f;
+  void Awake() override;
+  void FixedUpdate() override;
+
+ private:
+  void IgnoreCar(bool ignore);
+  cc::Ref<cc::Rigidbody> car;
+  bool loose = false;
+};
+
+}  // namespace content

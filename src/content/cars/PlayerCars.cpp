@@ -1,0 +1,354 @@
+// The player's cars: one template per entry of the car table, assembled from the shared
+// body shell, four ray-cast corners, the drivetrain of the table and the stunt aids.
+#include <cmath>
+#include <string>
+
+#include "content/cars/CarBody.h"
+#include "content/cars/CarHooks.h"
+#include "content/cars/CarLights.h"
+#include "content/cars/CarMeshes.h"
+#include "content/cars/VehicleContent.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/GameClips.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/vehicle/DetachablePart.h"
+#include "platform/vehicle/DrivingAssist.h"
+#include "platform/vehicle/FlipControl.h"
+#include "platform/vehicle/Motor.h"
+#include "platform/vehicle/ShatterPart.h"
+#include "platform/vehicle/SteeringPresetSwitch.h"
+#include "platform/vehicle/StuntDetector.h"
+#include "platform/vehicle/Suspension.h"
+#include "platform/vehicle/SuspensionPart.h"
+#include "platform/vehicle/TireMarks.h"
+#include "platform/vehicle/Transmission.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleKeyboardInput.h"
+#include "platform/vehicle/Wheel.h"
+
+namespace content {
+
+using namespace cc;
+
+namespace {
+
+// Height of the wheel centres' travel top above the car's origin, and the travel.
+constexpr float kSuspensionTop = 0.18f;
+constexpr float kTravel = 0.25f;
+
+BodyLayout LayoutFor(const CarSpec& entry) {
+  BodyLayout b;
+  b.length = entry.length;
+  b.width = entry.width;
+  b.bodyHeight = entry.bodyHeight;
+  b.cabinHeight = entry.cabinHeight;
+  // The underside sits a third of a wheel below the axles: wheels fill the body's sides.
+  b.floorY = kSuspensionTop - kTravel * 0.6f - entry.wheelRadius * 0.3f;
+  switch (entry.style) {
+    case BodyStyle::Hatchback:
+      b.hoodShare = 0.22f, b.trunkShare = 0.1f, b.roofLength = 0.78f, b.roofShift = -0.1f, b.doors = 2;
+      break;
+    case BodyStyle::Sedan: break;
+    case BodyStyle::Pickup:
+      b.hoodShare = 0.25f, b.trunkShare = 0.36f, b.roofLength = 0.8f, b.roofShift = 0, b.doors = 2;
+      break;
+    case BodyStyle::Muscle:
+      b.hoodShare = 0.33f, b.trunkShare = 0.2f, b.roofLength = 0.55f, b.roofShift = -0.15f, b.doors = 2;
+      b.spoiler = true;
+      break;
+    case BodyStyle::Rally:
+      b.hoodShare = 0.25f, b.trunkShare = 0.14f, b.roofLength = 0.7f, b.doors = 4, b.spoiler = true;
+      break;
+    case BodyStyle::Super:
+      b.hoodShare = 0.3f, b.trunkShare = 0.22f, b.roofWidth = 0.78f, b.roofLength = 0.45f, b.roofShift = -0.05f;
+      b.doors = 2, b.spoiler = true;
+      break;
+  }
+  return b;
+}
+
+void Hinge(DetachablePart& part, HingeKind kind, const Vec3& anchor) {
+  part.hingeAnchor = anchor;
+  switch (kind) {
+    case HingeKind::DoorLeft:
+      part.hingeAxis = kVecUp, part.hingeMinAngle = 0, part.hingeMaxAngle = 75;
+      part.looseForce = 22, part.breakForce = 55, part.mass = 22;
+      break;
+    case HingeKind::DoorRight:
+      part.hingeAxis = kVecUp, part.hingeMinAngle = -75, part.hingeMaxAngle = 0;
+      part.looseForce = 22, part.breakForce = 55, part.mass = 22;
+      break;
+    case HingeKind::Hood:
+      part.hingeAxis = kVecRight, part.hingeMinAngle = -70, part.hingeMaxAngle = 0;
+      part.looseForce = 18, part.breakForce = 50, part.mass = 15;
+      break;
+    case HingeKind::Trunk:
+      part.hingeAxis = kVecRight, part.hingeMinAngle = 0, part.hingeMaxAngle = 70;
+      part.looseForce = 20, part.breakForce = 55, part.mass = 14;
+      break;
+    case HingeKind::BumperFront:
+    case HingeKind::BumperRear:
+      part.hingeAxis = kVecForward, part.hingeMinAngle = -60, part.hingeMaxAngle = 0;
+      part.looseForce = 14, part.breakForce = 40, part.mass = 12;
+      break;
+  }
+}
+
+AudioSource* AddSound(Transform& parent, const char* name, const char* clip, bool loop, float volume) {
+  GameObject* go = GameObject::Create(name, &parent);
+  auto* source = go->AddComponent<AudioSource>();
+  if (clip) source->clip = LoadClip(clip);
+  source->loop = loop;
+  source->volume = volume;
+  return source;
+}
+
+ParticleSystem* AddParticles(Transform& parent, const char* name, const ParticleSettings& settings,
+                             const Vec3& position = Vec3(0)) {
+  GameObject* go = GameObject::Create(name, &parent);
+  go->transform().SetLocalPosition(position);
+  return go->AddComponent<ParticleSystem>(settings);
+}
+
+std::shared_ptr<CollisionMesh> CollisionBox(const Vec3& size, const Vec3& centre) {
+  auto box = MeshBuilders::Box(size, {3, 2, 5});
+  auto mesh = std::make_shared<CollisionMesh>();
+  mesh->vertices.reserve(box->vertices.size());
+  for (const Vec3& v : box->vertices) mesh->vertices.push_back(v + centre);
+  mesh->indices = box->triangles;
+  return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> CarPaint(const CarSpec& entry) {
+  const std::string name = std::string(kCarPaintFolder) + entry.name;
+  if (auto existing = Resources::Load<Material>(name)) return existing;
+  auto paint = MakeMaterial(entry.paint, 0.75f, 0.25f);
+  paint->name = name;
+  Resources::RegisterAsset(name, paint);
+  return paint;
+}
+
+namespace {
+GameObject* AssemblePlayerCar(const CarSpec& entry) {
+  GameObject* root = GameObject::Create(entry.name);
+  root->tag = "Car";
+  Transform& car = root->transform();
+  const BodyLayout layout = LayoutFor(entry);
+
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetMass(entry.mass);
+  rb->SetAngularDrag(0.1f);
+  rb->SetMaxAngularVelocity(9);
+  rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+
+  auto* vc = root->AddComponent<VehicleController>();
+  vc->centerOfMass = Vec3(0, layout.floorY + 0.1f, 0.05f);
+  vc->dragCoefficient = entry.dragCoefficient;
+  vc->downforce = entry.mass * 0.0012f;
+  vc->brakeTorque = 1.3f * entry.mass * 9.81f * entry.wheelRadius * 0.25f * entry.grip;
+  vc->handbrakeTorque = vc->brakeTorque * 3;
+  vc->skidSteerTorque = entry.maxTorque * 2.5f;
+  vc->topSpeed = 85;
+  root->AddComponent<DrivingAssist>();
+  root->AddComponent<FlipControl>();
+  root->AddComponent<StuntDetector>();
+  root->AddComponent<SteeringPresetSwitch>();
+  root->AddComponent<VehicleKeyboardInput>();
+  auto* lights = root->AddComponent<CarLights>();
+
+  // Body.
+  BodyLooks looks;
+  looks.paint = CarPaint(entry);
+  looks.trim = MakeMaterial(entry.trim, 0.4f);
+  looks.glass = MakeGlass(false);
+  looks.brokenGlass = MakeGlass(true);
+  looks.headLamps = MakeLamp(Color(1, 0.95f, 0.8f));
+  looks.tailLamps = MakeLamp(Color(0.35f, 0.01f, 0.01f));
+  lights->tailLamps = looks.tailLamps;
+  BuiltBody body = BuildBody(*root, layout, looks);
+
+  // Collision: the lower body as a hull that dents with the car, the cabin as a box.
+  GameObject* hullObject = GameObject::Create("ChassisCollider", &car);
+  auto* hull = hullObject->AddComponent<MeshCollider>();
+  hull->SetConvex(true);
+  hull->SetMesh(CollisionBox(Vec3(entry.width - 0.06f, layout.bodyHeight, entry.length - 0.05f),
+                             Vec3(0, layout.floorY + layout.bodyHeight * 0.5f, 0)));
+  auto* cabinBox = root->AddComponent<BoxCollider>();
+  cabinBox->SetCenter(body.cabinCentre);
+  cabinBox->SetSize(Vec3(entry.width - 0.2f, layout.cabinHeight, body.cabinLength * 0.85f));
+
+  // Effects and sounds.
+  ParticleSystem* sparks = AddParticles(car, "Sparks", ParticleSystem::Sparks());
+  ParticleSystem* shards = AddParticles(car, "GlassShards", ParticleSystem::GlassShards());
+  ParticleSettings flame = ParticleSystem::Sparks();
+  flame.looping = true;
+  flame.rateOverTime = 60;
+  flame.bursts.clear();
+  flame.coneAngle = 8;
+  flame.speedMin = 4, flame.speedMax = 8;
+  flame.lifetimeMin = 0.1f, flame.lifetimeMax = 0.25f;
+  flame.startColor = Color(0.4f, 0.6f, 1, 1);
+  flame.endColor = Color(1, 0.4f, 0.1f, 0);
+  flame.gravityModifier = 0;
+  ParticleSystem* boostFlame = AddParticles(car, "BoostFlame", flame, Vec3(entry.width * 0.3f, layout.floorY + 0.15f, -entry.length * 0.5f));
+  boostFlame->transform().SetLocalRotation(LookRotation(kVecBack));
+  AudioSource* screech = AddSound(car, "TireScreech", clips::kTyreScreech, true, 0);
+  AudioSource* roll = AddSound(car, "WheelSound", clips::kWheelRoll, true, 0);
+  AudioSource* crash = AddSound(car, "CrashSound", nullptr, false, 1);
+  AudioSource* boost = AddSound(car, "BoostSound", clips::kBoost, true, 0.8f);
+  AudioSource* glass = AddSound(car, "GlassBreakSound", nullptr, false, 1);
+  AudioSource* engine = AddSound(car, "EngineSound", clips::kEngineLoop, true, 0.6f);
+  engine->playOnAwake = true;
+  vc->crashSnd = crash;
+  for (const char* name : clips::kCrash)
+    if (auto clip = LoadClip(name)) vc->crashClips.push_back(clip);
+  vc->sparks = sparks;
+  vc->tireScreechSnd = screech;
+  vc->wheelRollSnd = roll;
+
+  GameObject* pivot = GameObject::Create("CameraPivot", &car);
+  pivot->tag = "CameraPivot";
+  pivot->transform().SetLocalPosition(Vec3(0, body.deckY + layout.cabinHeight * 0.5f, 0));
+
+  // Drivetrain.
+  GameObject* motorObject = GameObject::Create("Engine", &car);
+  auto* motor = motorObject->AddComponent<CombustionMotor>();
+  motor->maxTorque = entry.maxTorque;
+  motor->maxRPM = entry.maxRPM;
+  motor->maxBoost = motor->boost = entry.maxBoost;
+  motor->boostThrust = entry.boostThrust;
+  motor->engineAudio = engine;
+  motor->boostAudio = boost;
+  motor->boostEffect = boostFlame;
+  GameObject* gearObject = GameObject::Create("Transmission", &car);
+  Transmission* transmission = nullptr;
+  if (entry.gears == GearKind::Gearbox) transmission = gearObject->AddComponent<GearboxTransmission>();
+  else transmission = gearObject->AddComponent<ContinuousTransmission>();
+  transmission->finalDrive = entry.finalDrive;
+  vc->motor = motor;
+  vc->transmission = transmission;
+
+  // Corners.
+  const float r = entry.wheelRadius;
+  const float halfTrack = entry.width * 0.5f - 0.14f;
+  const float frontAxle = entry.length * 0.5f - 0.55f - r;
+  const float rearAxle = -(entry.length * 0.5f - 0.6f - r);
+  const float sprung = entry.mass * 0.25f;
+  auto tyreMaterial = MakeMaterial(Color(0.08f, 0.08f, 0.09f), 0.15f);
+  auto rimMaterial = MakeMaterial(Color(0.75f, 0.76f, 0.8f), 0.8f, 0.6f);
+  struct Corner {
+    const char* suspension;
+    const char* wheel;
+    float x, z;
+    bool front;
+  };
+  const Corner corners[4] = {{"Suspension FL", "Wheel FL", -halfTrack, frontAxle, true},
+                             {"Suspension FR", "Wheel FR", halfTrack, frontAxle, true},
+                             {"Suspension RL", "Wheel RL", -halfTrack, rearAxle, false},
+                             {"Suspension RR", "Wheel RR", halfTrack, rearAxle, false}};
+  std::vector<Transform*> suspensionTransforms;
+  for (const Corner& c : corners) {
+    GameObject* sObject = GameObject::Create(c.suspension, &car);
+    sObject->transform().SetLocalPosition(Vec3(c.x, kSuspensionTop, c.z));
+    auto* s = sObject->AddComponent<Suspension>();
+    s->suspensionDistance = kTravel;
+    s->springForce = sprung * 9.81f / 0.1f;  // sags 10 cm under the car's weight
+    s->springDamping = 1.7f * entry.mass;
+    s->steerFactor = c.front ? 1.0f : 0.0f;
+    const bool driven = entry.drive == DriveLayout::AllWheel || (entry.drive == DriveLayout::FrontWheel) == c.front;
+    s->driveFactor = driven ? 1.0f : 0.0f;
+    s->brakeFactor = c.front ? 1.15f : 0.85f;
+    s->handbrakeFactor = c.front ? 0.0f : 1.0f;
+    s->jamForce = 25;
+    s->damagePivot = Vec3(-Sign(c.x) * 0.3f, 0.1f, 0);
+
+    GameObject* wObject = GameObject::Create(c.wheel, &sObject->transform());
+    wObject->transform().SetLocalPosition(Vec3(0, -kTravel * 0.6f, 0));
+    wObject->AddComponent<MeshFilter>(carmesh::Tyre(r, 0.26f));
+    wObject->AddComponent<MeshRenderer>(tyreMaterial);
+    GameObject* rim = GameObject::Create("Rim", &wObject->transform());
+    rim->AddComponent<MeshFilter>(carmesh::Rim(r, 0.26f));
+    rim->AddComponent<MeshRenderer>(rimMaterial);
+    GameObject* spokes = GameObject::Create("Spokes", &wObject->transform());
+    spokes->AddComponent<MeshFilter>(carmesh::Spokes(r * 0.62f, 0.26f));
+    spokes->AddComponent<MeshRenderer>(looks.trim);
+    auto* w = wObject->AddComponent<Wheel>();
+    w->radius = r;
+    w->width = 0.26f;
+    w->mass = 18 + r * 20;
+    w->grip = entry.grip;
+    w->detachForce = 30;
+    w->popDamage = 15;
+    wObject->AddComponent<TireMarkCreate>();
+    s->wheel = w;
+
+    // A strut from the body down to the hub, bent by hits.
+    GameObject* strut = GameObject::Create("Strut", &sObject->transform());
+    strut->transform().SetLocalPosition(Vec3(-Sign(c.x) * 0.18f, 0.12f, 0));
+    GameObject* strutMesh = GameObject::Create("StrutMesh", &strut->transform());
+    auto strutShape = MeshBuilders::Box(Vec3(0.05f, 0.05f, 1.0f));
+    for (Vec3& v : strutShape->vertices) v.z += 0.5f;  // runs 0..1 along z
+    strutShape->RecalculateBounds();
+    strutMesh->AddComponent<MeshFilter>(strutShape);
+    strutMesh->AddComponent<MeshRenderer>(rimMaterial);
+    auto* part = strut->AddComponent<SuspensionPart>();
+    part->connectObj = &wObject->transform();
+    part->connectPoint = Vec3(0, 0, 0);
+    s->movingParts.emplace_back(part);
+
+    vc->suspensions.emplace_back(s);
+    vc->wheels.emplace_back(w);
+    suspensionTransforms.push_back(&sObject->transform());
+  }
+
+  // Breakable parts.
+  CarParts parts;
+  parts.root = root;
+  parts.entry = &entry;
+  for (const BodyPanel& p : body.panels) {
+    auto* part = p.object->AddComponent<DetachablePart>();
+    Hinge(*part, p.hinge, p.anchor);
+    parts.displaceParts.push_back(&p.object->transform());
+  }
+  for (size_t i = 0; i < body.glass.size(); ++i) {
+    auto* pane = body.glass[i]->AddComponent<ShatterPart>();
+    pane->breakForce = i < 2 ? 10.0f : 14.0f;
+    if (i == 0) pane->brokenMat = looks.brokenGlass;  // the windscreen cracks, the rest burst
+    pane->seamKeeper = body.cabin ? &body.cabin->transform() : nullptr;
+    pane->shards = shards;
+    pane->shatterSnd = glass;
+    pane->shatterClip = LoadClip(clips::kGlassBreak);
+  }
+  for (Transform* t : suspensionTransforms) parts.displaceParts.push_back(t);
+  parts.deformMeshes = body.meshes;
+  parts.deformColliders.push_back(hull);
+  parts.damageParts = {&motorObject->transform(), &gearObject->transform()};
+  parts.tirescreech = &screech->gameObject();
+  parts.wheelsnd = &roll->gameObject();
+  parts.crashsnd = &crash->gameObject();
+  parts.boostsnd = &boost->gameObject();
+  parts.glassbreaksnd = &glass->gameObject();
+  parts.engine = &engine->gameObject();
+  for (const CarBuildHook& hook : detail::CarHooks()) hook(parts);
+  return root;
+}
+}  // namespace
+
+// Built with the callbacks held back, so every part awakes with its fields in place.
+GameObject* BuildPlayerCar(const CarSpec& entry) {
+  return BuildDeferred([&entry] { return AssemblePlayerCar(entry); });
+}
+
+}  // namespace content

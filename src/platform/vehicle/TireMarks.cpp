@@ -1,0 +1,100 @@
+#include "platform/vehicle/TireMarks.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/Wheel.h"
+
+namespace cc {
+
+TireMarkMesh& TireMarkMesh::Get() {
+  if (auto* existing = FindObjectOfType<TireMarkMesh>(true)) return *existing;
+  GameObject* go = GameObject::Create("TireMarks");
+  return *go->AddComponent<TireMarkMesh>();
+}
+
+void TireMarkMesh::Awake() {
+  mesh = std::make_shared<Mesh>();
+  mesh->name = "TireMarks";
+  const size_t vertices = static_cast<size_t>(kMaxSegments) * 4;
+  mesh->vertices.assign(vertices, Vec3(0));
+  mesh->normals.assign(vertices, kVecUp);
+  mesh->uv.assign(vertices, Vec2(0));
+  mesh->colors.assign(vertices, Color(0.05f, 0.05f, 0.05f, 0));
+  mesh->triangles.resize(static_cast<size_t>(kMaxSegments) * 6);
+  for (uint32_t s = 0; s < static_cast<uint32_t>(kMaxSegments); ++s) {
+    const uint32_t v = s * 4;  // 0 left-back, 1 right-back, 2 right-front, 3 left-front
+    const uint32_t quad[6] = {v + 3, v + 2, v + 1, v + 3, v + 1, v};
+    for (int i = 0; i < 6; ++i) mesh->triangles[s * 6 + static_cast<uint32_t>(i)] = quad[i];
+  }
+  mesh->RecalculateBounds();
+  auto* filter = gameObject().GetComponent<MeshFilter>();
+  if (!filter) filter = gameObject().AddComponent<MeshFilter>();
+  filter->SetMesh(mesh);
+  auto* renderer = gameObject().GetComponent<MeshRenderer>();
+  if (!renderer) renderer = gameObject().AddComponent<MeshRenderer>();
+  auto material = std::make_shared<Material>(ShaderKind::Transparent, Color(1, 1, 1, 1));
+  material->name = "TireMarks";
+  material->doubleSided = true;
+  renderer->SetSharedMaterial(material);
+  renderer->castShadows = false;
+}
+
+int TireMarkMesh::AddSegment(const Vec3& from, const Vec3& to, const Vec3& normal, float width, float intensity) {
+  Vec3 along = to - from;
+  if (SqrMagnitude(along) < 1e-8f || !mesh) return -1;
+  const Vec3 side = Normalized(Cross(normal, along)) * (width * 0.5f);
+  const int index = next;
+  const size_t v = static_cast<size_t>(index) * 4;
+  const Vec3 lift = normal * 0.02f;  // just above the ground, so it does not flicker
+  mesh->vertices[v + 0] = from - side + lift;
+  mesh->vertices[v + 1] = from + side + lift;
+  mesh->vertices[v + 2] = to + side + lift;
+  mesh->vertices[v + 3] = to - side + lift;
+  const Color c(0.05f, 0.05f, 0.05f, 0.75f * Clamp01(intensity));
+  for (size_t i = 0; i < 4; ++i) {
+    mesh->normals[v + i] = normal;
+    mesh->colors[v + i] = c;
+  }
+  mesh->bounds.Encapsulate(from);
+  mesh->bounds.Encapsulate(to);
+  mesh->MarkDirty();
+  next = (next + 1) % kMaxSegments;
+  if (used < kMaxSegments) ++used;
+  return index;
+}
+
+void TireMarkCreate::Awake() {
+  wheel = gameObject().GetComponent<Wheel>();
+  if (!wheel) wheel = gameObject().GetComponentInParent<Wheel>();
+}
+
+void TireMarkCreate::FixedUpdate() {
+  Wheel* w = wheel.Get();
+  if (!w || !w->connected() || !w->grounded) {
+    marking = false;
+    return;
+  }
+  const float slip = std::sqrt(w->forwardSlip * w->forwardSlip + w->sidewaysSlip * w->sidewaysSlip);
+  if (!w->sliding && slip < minSlip) {
+    marking = false;
+    return;
+  }
+  const Vec3 point = w->contactPoint;
+  if (marking && Distance(point, lastPoint) > 0.25f) {
+    const float width = markWidth > 0 ? markWidth : w->width;
+    if (!marks) marks = &TireMarkMesh::Get();
+    marks->AddSegment(lastPoint, point, w->contactNormal, width, Clamp01(slip / 8));
+    ++segments;
+    lastPoint = point;
+  } else if (!marking) {
+    lastPoint = point;
+  }
+  marking = true;
+}
+
+}  // namespace cc

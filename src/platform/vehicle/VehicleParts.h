@@ -1,0 +1,23 @@
+#pragma once
+// Small helpers shared by the parts that come off a car.
+#include <memory>
+
+#include "platform/physics/MeshCollider.h"
+
+namespace cc {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+namespace vehicle_detail {
+/// A cylinder hull along the x axis (a wheel's axle), for the collider of a loose wheel.
+std::shared_ptr<const CollisionMesh> WheelHull(float radius, float width);
+/// The car body a part is mounted on: the nearest rigid body above `t`.
+Rigidbody* CarBodyAbove(const Transform& t);
+/// Keeps a part that came off from colliding with the car it came off: it starts inside
+/// the car's hull and would otherwise be squeezed out explosively or stay wedged.
+void IgnoreCar(Collider& part, const Rigidbody* car);
+}  // namespace vehicle_detail
+
+}  // namespace cc
