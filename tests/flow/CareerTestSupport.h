@@ -38,7 +38,7 @@ inline void RegisterStandInCar() {
   });
 }
 
-struct CourseSpec {
+struct CourseSetup {
   std::vector<Vec3> rings;
   bool timed = false;
   float time = 60;
@@ -61,36 +61,36 @@ inline std::vector<Vec3> StraightCourse(int count) {
 }
 
 /// The course as the scene builder sets it up, at build index `buildIndex`.
-inline void BuildTestLevel(const CourseSpec& spec) {
+inline void BuildTestLevel(const CourseSetup& setup) {
   auto* camera = GameObject::Create("Main Camera");
   camera->tag = "MainCamera";
   camera->AddComponent<Camera>();
   content::career::BuildGround(0);
   GameObject* hud = Resources::Instantiate(content::career::kLevelHudPrefab);
-  hud->GetComponent<VehicleMenu>()->vehicles = {spec.car};
+  hud->GetComponent<VehicleMenu>()->vehicles = {setup.car};
   GameObject* holder = GameObject::Create("LevelManager");
   holder->tag = "LevelManager";
   auto* level = holder->AddComponent<LevelManager>();
   level->ring = content::career::kRingPrefab;
-  level->ringPosition = spec.rings;
-  level->timeMode = spec.timed;
-  level->leveltime = spec.time;
-  level->mirrorpoints = spec.mirror;
-  level->destructionMode_ = spec.destruction;
-  level->destructionAmout = spec.destructionAmount;
-  level->speedTrapMode_ = spec.speedTrap;
-  level->speedtrap_Target = spec.speedTarget;
+  level->ringPosition = setup.rings;
+  level->timeMode = setup.timed;
+  level->leveltime = setup.time;
+  level->mirrorpoints = setup.mirror;
+  level->destructionMode_ = setup.destruction;
+  level->destructionAmout = setup.destructionAmount;
+  level->speedTrapMode_ = setup.speedTrap;
+  level->speedtrap_Target = setup.speedTarget;
 }
 
 /// A harness whose scene `buildIndex` (a career index by default) is the test course.
 class CareerFixture {
  public:
-  explicit CareerFixture(const CourseSpec& spec, int buildIndex = content::kFirstCareerLevel)
+  explicit CareerFixture(const CourseSetup& setup, int buildIndex = content::kFirstCareerLevel)
       : harness(BareEngine()) {
     content::RegisterCareerContent();
     RegisterStandInCar();
-    SceneManager::Register(buildIndex, "", [spec](Scene&) { BuildTestLevel(spec); });
-    if (spec.beforeLoad) spec.beforeLoad();
+    SceneManager::Register(buildIndex, "", [setup](Scene&) { BuildTestLevel(setup); });
+    if (setup.beforeLoad) setup.beforeLoad();
     SceneManager::LoadScene(buildIndex);
     harness.Frame();     // activates the scene
     harness.Frames(3);   // spawns the car, which takes ring 0 at the first physics step

@@ -13,7 +13,7 @@ namespace cc {
 namespace {
 
 using test::CareerFixture;
-using test::CourseSpec;
+using test::CourseSetup;
 using test::StraightCourse;
 
 int CountEvents(const Analytics::Capture& capture, AnalyticsKind kind, const std::string& name,
@@ -31,33 +31,33 @@ int CountEvents(const Analytics::Capture& capture, AnalyticsKind kind, const std
 }
 
 TEST(LevelManager, BuildsTheCourseAndSpawnsTheCarInRingZeroFacingRingOne) {
-  CourseSpec spec;
-  spec.rings = {{0, 1, 0}, {20, 1, 40}, {20, 4, 80}, {-10, 1, 100}};
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = {{0, 1, 0}, {20, 1, 40}, {20, 4, 80}, {-10, 1, 100}};
+  CareerFixture f(setup);
   LevelManager& level = f.level();
   ASSERT_EQ(level.ringsobject.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     GameObject* ring = level.ringsobject[static_cast<size_t>(i)].Get();
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->transform().GetChild(0)->gameObject().name, std::to_string(i));
-    EXPECT_NEAR(Distance(ring->transform().position(), spec.rings[static_cast<size_t>(i)]), 0, 1e-4f);
+    EXPECT_NEAR(Distance(ring->transform().position(), setup.rings[static_cast<size_t>(i)]), 0, 1e-4f);
   }
   // Each ring faces the next one horizontally; the last faces back toward the one before.
   auto heading = [](Vec3 from, Vec3 to) { return Normalized(Vec3{to.x - from.x, 0, to.z - from.z}); };
   for (int i = 0; i < 3; ++i)
     EXPECT_GT(Dot(level.ringsobject[static_cast<size_t>(i)]->transform().forward(),
-                  heading(spec.rings[static_cast<size_t>(i)], spec.rings[static_cast<size_t>(i + 1)])),
+                  heading(setup.rings[static_cast<size_t>(i)], setup.rings[static_cast<size_t>(i + 1)])),
               0.9999f)
         << "ring " << i;
-  EXPECT_GT(Dot(level.ringsobject[3]->transform().forward(), heading(spec.rings[3], spec.rings[2])), 0.9999f);
+  EXPECT_GT(Dot(level.ringsobject[3]->transform().forward(), heading(setup.rings[3], setup.rings[2])), 0.9999f);
 
   VehicleMenu* spawner = GameObject::FindWithTag("Canves")->GetComponent<VehicleMenu>();
-  EXPECT_EQ(spawner->spawnPoint, spec.rings[0]);
-  EXPECT_EQ(spawner->spawnRot, spec.rings[1] - spec.rings[0]);
+  EXPECT_EQ(spawner->spawnPoint, setup.rings[0]);
+  EXPECT_EQ(spawner->spawnRot, setup.rings[1] - setup.rings[0]);
   GameObject* car = f.car();
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(VehicleMenu::newVehicle.Get(), car);
-  EXPECT_GT(Dot(car->transform().forward(), Normalized(spec.rings[1] - spec.rings[0])), 0.9999f);
+  EXPECT_GT(Dot(car->transform().forward(), Normalized(setup.rings[1] - setup.rings[0])), 0.9999f);
 
   // Ring 0 is taken at once; ring 1 is marked as the next one.
   EXPECT_EQ(level.collectedRings, 1);
@@ -72,9 +72,9 @@ TEST(LevelManager, BuildsTheCourseAndSpawnsTheCarInRingZeroFacingRingOne) {
 }
 
 TEST(LevelManager, FiveRingCourseNeedsAllFiveIncludingRingZero) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(5);
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(5);
+  CareerFixture f(setup);
   Analytics::Capture events;
   for (int i = 1; i <= 3; ++i) ASSERT_TRUE(f.DriveThrough(i)) << "ring " << i;
   EXPECT_EQ(f.level().collectedRings, 4);
@@ -85,10 +85,10 @@ TEST(LevelManager, FiveRingCourseNeedsAllFiveIncludingRingZero) {
 }
 
 TEST(LevelManager, MirroredCourseSpawnsAtTheLastAuthoredPositionAndRunsBackwards) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(4);
-  spec.mirror = true;
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(4);
+  setup.mirror = true;
+  CareerFixture f(setup);
   LevelManager& level = f.level();
   EXPECT_EQ(level.ringPosition.front(), (Vec3{0, 1, 90}));
   EXPECT_NEAR(Distance(f.car()->transform().position(), Vec3{0, 1, 90}), 0, 0.05f);
@@ -99,11 +99,11 @@ TEST(LevelManager, MirroredCourseSpawnsAtTheLastAuthoredPositionAndRunsBackwards
 }
 
 TEST(LevelManager, TimedCourseThatRunsOutFailsStaysStoppedAndALateFinishOnlyReports) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(5);
-  spec.timed = true;
-  spec.time = 12;
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(5);
+  setup.timed = true;
+  setup.time = 12;
+  CareerFixture f(setup);
   Analytics::Capture events;
   LevelManager& level = f.level();
   ui::Text* timer = level.Timertext.Get();
@@ -141,9 +141,9 @@ TEST(LevelManager, TimedCourseThatRunsOutFailsStaysStoppedAndALateFinishOnlyRepo
 }
 
 TEST(LevelManager, LevelOneCompletionUnlocksLevelTwoAndPaysFiveSecondsLater) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(3);
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(3);
+  CareerFixture f(setup);
   Analytics::Capture events;
   ASSERT_TRUE(f.DriveThrough(1));
   ASSERT_TRUE(f.DriveThrough(2));
@@ -174,9 +174,9 @@ TEST(LevelManager, ReplayingAnEarlierLevelPaysAgainWithoutLoweringProgress) {
       {21, 0, 17}, // level 16
   };
   for (const Case& c : cases) {
-    CourseSpec spec;
-    spec.rings = StraightCourse(2);
-    CareerFixture f(spec, c.buildIndex);
+    CourseSetup setup;
+    setup.rings = StraightCourse(2);
+    CareerFixture f(setup, c.buildIndex);
     // The fixture's car took ring 0; set the earlier progress before the last ring.
     if (c.progressBefore) PlayerPrefs::SetInt("LevelComplete", c.progressBefore);
     PlayerPrefs::SetInt("Coins", 500);
@@ -194,11 +194,11 @@ TEST(LevelManager, SpeedTrapAddsTheSpeedsAtTheInnerRingsAndJudgesAtTheLast) {
     bool completes;
   } cases[] = {{60, 70, false}, {80, 70, true}, {100, 20, false}, {120, 90, true}};
   for (const Case& c : cases) {
-    CourseSpec spec;
-    spec.rings = StraightCourse(4);
-    spec.speedTrap = true;
-    spec.speedTarget = 150;
-    CareerFixture f(spec);
+    CourseSetup setup;
+    setup.rings = StraightCourse(4);
+    setup.speedTrap = true;
+    setup.speedTarget = 150;
+    CareerFixture f(setup);
     Analytics::Capture events;
     LevelManager& level = f.level();
     ASSERT_NE(level.speedtrap_score.Get(), nullptr);
@@ -216,13 +216,13 @@ TEST(LevelManager, SpeedTrapAddsTheSpeedsAtTheInnerRingsAndJudgesAtTheLast) {
 }
 
 TEST(LevelManager, SpeedTrapWhoseTimeRunsOutBeforeTheSecondRingWaitsThenFailsAtIt) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(4);
-  spec.speedTrap = true;
-  spec.speedTarget = 100;
-  spec.timed = true;
-  spec.time = 2;
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(4);
+  setup.speedTrap = true;
+  setup.speedTarget = 100;
+  setup.timed = true;
+  setup.time = 2;
+  CareerFixture f(setup);
   Analytics::Capture events;
   f.h().Seconds(3);
   EXPECT_TRUE(f.level().ToCtrlUpdate);
@@ -235,11 +235,11 @@ TEST(LevelManager, SpeedTrapWhoseTimeRunsOutBeforeTheSecondRingWaitsThenFailsAtI
 }
 
 TEST(LevelManager, DestructionCountsAnyTargetAndCompletesAtTheGoal) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(8);
-  spec.destruction = true;
-  spec.destructionAmount = 6;
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(8);
+  setup.destruction = true;
+  setup.destructionAmount = 6;
+  CareerFixture f(setup);
   Analytics::Capture events;
   LevelManager& level = f.level();
   // Every ring shows its destruction variant and its trigger carries a still body.
@@ -265,11 +265,11 @@ TEST(LevelManager, DestructionCountsAnyTargetAndCompletesAtTheGoal) {
 }
 
 TEST(LevelManager, CompletionAfterFailureWritesAndPaysNothing) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(3);
-  spec.timed = true;
-  spec.time = 1;
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(3);
+  setup.timed = true;
+  setup.time = 1;
+  CareerFixture f(setup);
   f.h().Seconds(1.5);
   ASSERT_TRUE(f.level().gameover);
   Analytics::Capture events;
@@ -285,9 +285,9 @@ TEST(LevelManager, CompletionAfterFailureWritesAndPaysNothing) {
 
 TEST(LevelManager, StartAndEndReportToAnalyticsWithTheLevelNumber) {
   Analytics::Capture events;
-  CourseSpec spec;
-  spec.rings = StraightCourse(2);
-  CareerFixture f(spec, 9);  // level 4
+  CourseSetup setup;
+  setup.rings = StraightCourse(2);
+  CareerFixture f(setup, 9);  // level 4
   EXPECT_EQ(CountEvents(events, AnalyticsKind::Event, "LevelStarted", "CareerMode", "4"), 1);
   const AnalyticsEvent* start = nullptr;
   for (const AnalyticsEvent& e : events.Events())

@@ -10,7 +10,7 @@ namespace cc {
 namespace {
 
 using test::CareerFixture;
-using test::CourseSpec;
+using test::CourseSetup;
 using test::StraightCourse;
 
 int RingSounds() {
@@ -22,9 +22,9 @@ int RingSounds() {
 }
 
 TEST(PickUp, TheDueRingCountsWithItsSoundAndARingOutOfOrderStays) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(6);
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(6);
+  CareerFixture f(setup);
   EXPECT_EQ(RingSounds(), 0);  // ring 0 is taken silently at the spawn
   ASSERT_TRUE(f.DriveThrough(1));
   EXPECT_EQ(f.level().collectedRings, 2);
@@ -44,9 +44,9 @@ TEST(PickUp, TheDueRingCountsWithItsSoundAndARingOutOfOrderStays) {
 }
 
 TEST(PickUp, OnlyThePlayersCarCounts) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(3);
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(3);
+  CareerFixture f(setup);
   GameObject* other = GameObject::Create("Traffic");
   auto* body = other->AddComponent<Rigidbody>();
   body->SetUseGravity(false);
@@ -60,11 +60,11 @@ TEST(PickUp, OnlyThePlayersCarCounts) {
 }
 
 TEST(PickUp, DestructionLevelsCountEveryRingWhateverItsNumber) {
-  CourseSpec spec;
-  spec.rings = StraightCourse(5);
-  spec.destruction = true;
-  spec.destructionAmount = 5;
-  CareerFixture f(spec);
+  CourseSetup setup;
+  setup.rings = StraightCourse(5);
+  setup.destruction = true;
+  setup.destructionAmount = 5;
+  CareerFixture f(setup);
   // A part of the car with its own collider enters together with the body: one ring, one count.
   GameObject* bumper = GameObject::Create("Bumper", &f.car()->transform());
   bumper->AddComponent<BoxCollider>()->SetSize({1.8f, 0.4f, 0.4f});

@@ -16,7 +16,7 @@ namespace cc {
 namespace {
 
 using test::CareerFixture;
-using test::CourseSpec;
+using test::CourseSetup;
 using test::StraightCourse;
 
 enum class Box { Gears, Continuous };
@@ -48,13 +48,13 @@ void RegisterDashboardCars() {
   }
 }
 
-CourseSpec DashboardCourse(Box box = Box::Gears, std::function<void()> before = {}) {
+CourseSetup DashboardCourse(Box box = Box::Gears, std::function<void()> before = {}) {
   RegisterDashboardCars();
-  CourseSpec spec;
-  spec.rings = StraightCourse(3);
-  spec.car = box == Box::Gears ? "GearCar" : "CvtCar";
-  spec.beforeLoad = std::move(before);
-  return spec;
+  CourseSetup setup;
+  setup.rings = StraightCourse(3);
+  setup.car = box == Box::Gears ? "GearCar" : "CvtCar";
+  setup.beforeLoad = std::move(before);
+  return setup;
 }
 
 VehicleMenu& Spawner() { return *GameObject::FindWithTag("Canves")->GetComponent<VehicleMenu>(); }
