@@ -8,6 +8,7 @@
 #include "content/career/CareerContent.h"
 #include "content/cars/VehicleContent.h"
 #include "content/SceneList.h"
+#include "content/StandInNavigation.h"
 #include "platform/app/App.h"
 #include "platform/audio/GameClips.h"
 #include "platform/render/Cubemap.h"
@@ -43,6 +44,9 @@ void BeforeFirstScene(const cc::AppOptions& options) {
   SetAutoplayEnabled(options.autoplay);
   promo::SetPromoAssetsFolder(cc::Application::assetsPath());
   if (!options.promoConfig.empty()) promo::SetPromoConfigFile(options.promoConfig);
+  auto* navigation = cc::GameObject::Create("StandInNavigation");
+  navigation->AddComponent<StandInNavigation>();
+  cc::DontDestroyOnLoad(navigation);
   if (options.autoplay) {
     auto* player = cc::GameObject::Create("AutoPlayer");
     player->AddComponent<AutoPlayer>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/SceneList.h"
+#include "content/StandInNavigation.h"
 #include "flow/LoadingScreen.h"
 #include "flow/UiSound.h"
 #include "platform/core/Log.h"
@@ -64,7 +65,14 @@ void BuildPlaceholderScene(int buildIndex, const char* title) {
   backdrop->rectTransform().Stretch();
   ui::Text* caption = ui::CreateText("Caption", &canvas->transform(), title, {1000, 100}, {0, 250}, 48);
   caption->alignment = ui::TextAnchor::MiddleCenter;
-  if (buildIndex == kMainMenu || buildIndex == kLevelSelection) AddSceneDirectory(&canvas->transform());
+  if (buildIndex == kMainMenu || buildIndex == kLevelSelection) {
+    AddSceneDirectory(&canvas->transform());
+  } else {
+    ui::Button* menu = SceneButton(&canvas->transform(), "Main Menu", kMainMenu, {0, -120}, {220, 64});
+    menu->gameObject().name = "Go To Main Menu";
+    menu->onClick.RemoveAllListeners();
+    menu->onClick.AddListener([] { GoToMainMenu(); });
+  }
   Log::Info("scene {} is empty: its content is not built yet", buildIndex);
 }
 

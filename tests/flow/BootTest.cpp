@@ -7,8 +7,10 @@
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Image.h"
+#include "platform/input/ScriptedInput.h"
 #include "support/GameHarness.h"
 
 namespace cc {
@@ -134,6 +136,30 @@ TEST(MenuStandIn, EveryCareerLevelIsReachableFromTheMainMenu) {
   test::GameHarness h(o);
   ASSERT_TRUE(h.Press("Play Level 16"));
   ASSERT_TRUE(h.RunUntilScene(content::kLastCareerLevel, 1));
+}
+
+}  // namespace
+}  // namespace cc
+
+namespace cc {
+namespace {
+
+TEST(MenuStandIn, TheBackKeyLeavesALevelAndTheWelcomeStandInHasAWayOut) {
+  test::HarnessOptions o;
+  o.startScene = content::kFirstCareerLevel;
+  test::GameHarness h(o);
+  h.Seconds(1);
+  Time::SetTimeScale(0);  // even from a paused level
+  ScriptedInput::PressKey(KeyCode::Escape);
+  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 1));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  ScriptedInput::PressKey(KeyCode::Escape);  // nothing to go back to from the menu
+  h.Seconds(0.5);
+  EXPECT_EQ(h.ActiveScene(), content::kMainMenu);
+
+  h.Relaunch(content::kWelcomeLevel);
+  ASSERT_TRUE(h.Press("Go To Main Menu"));
+  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 1));
 }
 
 }  // namespace

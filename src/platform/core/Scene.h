@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace cc {
+#include "platform/core/GameObject.h"
 
-class GameObject;
+namespace cc {
 
 class Scene {
  public:

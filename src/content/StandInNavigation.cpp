@@ -1,0 +1,27 @@
+#include "content/StandInNavigation.h"
+
+#include "content/SceneList.h"
+#include "flow/UiSound.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+namespace content {
+
+void GoToMainMenu() {
+  PlayClick();
+  cc::Time::SetTimeScale(1);  // a paused level must not stay paused in the menu
+  cc::SceneManager::LoadScene("Main Menu");
+}
+
+void StandInNavigation::Update() {
+  if (!cc::Input::GetKeyDown(cc::KeyCode::Escape)) return;
+  cc::Scene* scene = cc::SceneManager::GetActiveScene();
+  if (!scene) return;
+  int index = scene->buildIndex();
+  // The boot scene and the menus themselves have nothing to go back to yet.
+  if (index == kBootScene || index == kMainMenu || index < 0) return;
+  GoToMainMenu();
+}
+
+}  // namespace content
