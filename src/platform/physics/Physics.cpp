@@ -1,7 +1,5 @@
 #include "platform/physics/Physics.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,11 +75,7 @@ void FillHit(RaycastHit& hit, const ColliderState& c, const btVector3& point,
 struct RayQuery : btCollisionWorld::RayResultCallback {
   RayQuery(const PhysicsWorld::Impl& w, const btVector3& a, const btVector3& b, uint32_t m,
            bool t, const BodyState* ig, bool every)
-      : world(w), from(a), to(b), mask(m), triggers(t), ignore(ig), all(every) {
-    // Bullet's default ray-versus-convex test drifts by centimetres on boxes hundreds of
-    // metres long and misses ones a few kilometres long; the GJK cast stays exact.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
+      : world(w), from(a), to(b), mask(m), triggers(t), ignore(ig), all(every) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return QueryMayTouch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,

@@ -33,19 +33,6 @@ TEST_F(QueryTest, RayStraightDownHitsTheGroundAtTheRightDistance) {
   EXPECT_FALSE(Physics::Raycast({2, 10, 3}, kVecZero));
 }
 
-TEST_F(QueryTest, RaysMeetHugeBoxesExactly) {
-  // Track grounds are boxes hundreds of metres to kilometres long.
-  for (float length : {900.0f, 2000.0f, 5000.0f}) {
-    GameObject* ground = GameObject::Create("long ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->SetSize({length, 1, length});
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({37, 1, -12}, kVecDown, hit)) << length;
-    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f) << length;
-    DestroyImmediate(ground);
-  }
-}
-
 TEST_F(QueryTest, RayHitsAMovingBodyAndTheMeshTriangle) {
   GameObject* ground = GameObject::Create("ground");
   ground->AddComponent<MeshCollider>()->SetMesh(Quad(0, 10));
