@@ -13,14 +13,11 @@
 namespace cc {
 
 void HoverWheel::Awake() {
-  const Transform& t = transform();
-  homeParent = t.parent();
-  homePosition = t.localPosition();
-  homeRotation = t.localRotation();
+  mount.Remember(transform());
 }
 
 void HoverWheel::Simulate(VehicleController& vehicle, Rigidbody& body, float dt) {
-  if (!attached) {
+  if (!mount.attached()) {
     grounded = false;
     return;
   }
@@ -55,46 +52,24 @@ void HoverWheel::Simulate(VehicleController& vehicle, Rigidbody& body, float dt)
 }
 
 void HoverWheel::Detach() {
-  if (!attached) return;
+  if (!mount.attached()) return;
   Transform& t = transform();
   Rigidbody* car = vehicle_detail::CarBodyAbove(t);
   const Vec3 velocity = car ? car->GetPointVelocity(t.position()) : Vec3(0);
-  attached = false;
   grounded = false;
-  t.SetParent(nullptr, true);
-  if (!looseCollider) {
+  mount.Loosen(*this, car, 15, velocity, [this]() -> Collider* {
     auto* sphere = gameObject().AddComponent<SphereCollider>();
     sphere->SetRadius(0.3f);
-    looseCollider = sphere;
-  } else {
-    looseCollider->SetEnabled(true);
-  }
-  if (Collider* c = looseCollider.Get()) vehicle_detail::IgnoreCar(*c, car);
-  Rigidbody* rb = looseBody.Get();
-  if (!rb) {
-    rb = gameObject().AddComponent<Rigidbody>();
-    rb->SetMass(15);
-    looseBody = rb;
-  } else {
-    rb->SetEnabled(true);
-  }
-  rb->SetVelocity(velocity);
+    return sphere;
+  });
 }
 
 void HoverWheel::Reattach() {
-  if (attached) return;
-  Transform* home = homeParent.Get();
-  if (!home) {
+  if (mount.attached()) return;
+  if (!mount.PutBack(transform())) {
     Log::Error("hover pad {}: the car it came off is gone, it cannot be put back", gameObject().name);
     return;
   }
-  if (Rigidbody* rb = looseBody.Get()) rb->SetEnabled(false);
-  if (Collider* c = looseCollider.Get()) c->SetEnabled(false);
-  Transform& t = transform();
-  t.SetParent(home, false);
-  t.SetLocalPosition(homePosition);
-  t.SetLocalRotation(homeRotation);
-  attached = true;
   lastHeight = -1;
 }
 

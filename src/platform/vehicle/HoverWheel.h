@@ -6,11 +6,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/vehicle/Wheel.h"
 
 namespace cc {
 
 class Rigidbody;
-class Collider;
 class VehicleController;
 
 class HoverWheel : public Component {
@@ -35,7 +35,7 @@ class HoverWheel : public Component {
   bool grounded = false;
   float height = 0;
 
-  bool connected() const { return attached; }
+  bool connected() const { return mount.attached(); }
   void Detach();
   void Reattach();
 
@@ -44,12 +44,7 @@ class HoverWheel : public Component {
   void Simulate(VehicleController& vehicle, Rigidbody& body, float dt);
 
  private:
-  Ref<Transform> homeParent;
-  Vec3 homePosition{0, 0, 0};
-  Quat homeRotation{1, 0, 0, 0};
-  Ref<Rigidbody> looseBody;
-  Ref<Collider> looseCollider;
-  bool attached = true;
+  vehicle_detail::WheelMount mount;
   float lastHeight = -1;
 };
 

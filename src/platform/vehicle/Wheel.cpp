@@ -13,10 +13,7 @@ namespace cc {
 
 void Wheel::Awake() {
   initialTyrePressure = tyrePressure;
-  const Transform& t = transform();
-  homeParent = t.parent();
-  homePosition = t.localPosition();
-  homeRotation = t.localRotation();
+  mount.Remember(transform());
 }
 
 float Wheel::EffectiveRadius() const { return radius * Lerp(0.82f, 1.0f, tyrePressure); }
@@ -33,8 +30,52 @@ void Wheel::UpdatePressure(float dt) {
   }
 }
 
+namespace vehicle_detail {
+
+void WheelMount::Remember(const Transform& t) {
+  homeParent = t.parent();
+  homePosition = t.localPosition();
+  homeRotation = t.localRotation();
+}
+
+Rigidbody& WheelMount::Loosen(Component& part, const Rigidbody* car, float mass, const Vec3& velocity,
+                              const std::function<Collider*()>& makeCollider) {
+  isAttached = false;
+  part.transform().SetParent(nullptr, true);
+  if (!looseCollider) {
+    looseCollider = makeCollider();
+  } else {
+    looseCollider->SetEnabled(true);
+  }
+  if (Collider* c = looseCollider.Get()) IgnoreCar(*c, car);
+  Rigidbody* rb = looseBody.Get();
+  if (!rb) {
+    rb = part.gameObject().AddComponent<Rigidbody>();
+    rb->SetMass(mass);
+    looseBody = rb;
+  } else {
+    rb->SetEnabled(true);
+  }
+  rb->SetVelocity(velocity);
+  return *rb;
+}
+
+bool WheelMount::PutBack(Transform& t) {
+  Transform* home = homeParent.Get();
+  if (!home) return false;
+  if (Rigidbody* rb = looseBody.Get()) rb->SetEnabled(false);
+  if (Collider* c = looseCollider.Get()) c->SetEnabled(false);
+  t.SetParent(home, false);
+  t.SetLocalPosition(homePosition);
+  t.SetLocalRotation(homeRotation);
+  isAttached = true;
+  return true;
+}
+
+}  // namespace vehicle_detail
+
 void Wheel::Detach() {
-  if (!attached) return;
+  if (!mount.attached()) return;
   Transform& t = transform();
   Rigidbody* car = vehicle_detail::CarBodyAbove(t);
   // The wheel keeps the car's motion and is flung a little outwards, so that even off a
@@ -45,47 +86,24 @@ void Wheel::Detach() {
     velocity += car->transform().right() * (Sign(side.x) * 1.5f) + car->transform().up() * 1.0f;
   }
   const Vec3 spin = t.TransformDirection(kVecRight) * angularVelocity;
-  attached = false;
   grounded = false;
   sliding = false;
-  t.SetParent(nullptr, true);
-
-  if (!looseCollider) {
+  Rigidbody& rb = mount.Loosen(*this, car, mass, velocity, [this]() -> Collider* {
     auto* hull = gameObject().AddComponent<MeshCollider>();
     hull->SetConvex(true);
     hull->SetMesh(vehicle_detail::WheelHull(radius, width));
-    looseCollider = hull;
-  } else {
-    looseCollider->SetEnabled(true);
-  }
-  if (Collider* c = looseCollider.Get()) vehicle_detail::IgnoreCar(*c, car);
-  Rigidbody* rb = looseBody.Get();
-  if (!rb) {
-    rb = gameObject().AddComponent<Rigidbody>();
-    rb->SetMass(mass);
-    looseBody = rb;
-  } else {
-    rb->SetEnabled(true);
-  }
-  rb->SetVelocity(velocity);
-  rb->SetAngularVelocity(spin);
+    return hull;
+  });
+  rb.SetAngularVelocity(spin);
 }
 
 void Wheel::Reattach() {
-  if (attached) return;
-  Transform* home = homeParent.Get();
-  if (!home) {
+  if (mount.attached()) return;
+  if (!mount.PutBack(transform())) {
     Log::Error("wheel {}: its suspension is gone, it cannot be put back", gameObject().name);
     return;
   }
-  if (Rigidbody* rb = looseBody.Get()) rb->SetEnabled(false);
-  if (Collider* c = looseCollider.Get()) c->SetEnabled(false);
-  Transform& t = transform();
-  t.SetParent(home, false);
-  t.SetLocalPosition(homePosition);
-  t.SetLocalRotation(homeRotation);
   angularVelocity = 0;
-  attached = true;
 }
 
 }  // namespace cc

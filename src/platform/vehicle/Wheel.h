@@ -3,6 +3,7 @@
 // damage. It is carried by the Suspension it is a child of; detached it becomes a loose
 // physical body (its own rigid body and a cylinder hull) that rolls off, and reattaching
 // puts it back on its suspension.
+#include <functional>
 #include <limits>
 
 #include "platform/core/Component.h"
@@ -14,6 +15,33 @@ namespace cc {
 class Suspension;
 class Rigidbody;
 class Collider;
+
+namespace vehicle_detail {
+/// Where a wheel-like part (a wheel, a hover pad) sits on its car, and the loose body it
+/// turns into once knocked off. Both kinds of part come off and go back on the same way.
+class WheelMount {
+ public:
+  bool attached() const { return isAttached; }
+  /// Records the part's place on the car; called from the part's Awake.
+  void Remember(const Transform& t);
+  /// Frees `part`: it leaves the car keeping its world pose, and its collider (made by
+  /// `makeCollider` the first time) and a rigid body of `mass` moving at `velocity` are
+  /// switched on. Returns that body.
+  Rigidbody& Loosen(Component& part, const Rigidbody* car, float mass, const Vec3& velocity,
+                    const std::function<Collider*()>& makeCollider);
+  /// Puts the part back in its recorded place; false (and nothing changes) when the car it
+  /// came off is gone.
+  bool PutBack(Transform& t);
+
+ private:
+  Ref<Transform> homeParent;
+  Vec3 homePosition{0, 0, 0};
+  Quat homeRotation{1, 0, 0, 0};
+  Ref<Rigidbody> looseBody;
+  Ref<Collider> looseCollider;
+  bool isAttached = true;
+};
+}  // namespace vehicle_detail
 
 class Wheel : public Component {
  public:
@@ -66,7 +94,7 @@ class Wheel : public Component {
   float spinAngle = 0;
 
   /// Fixed to its suspension (false once detached).
-  bool connected() const { return attached; }
+  bool connected() const { return mount.attached(); }
   /// Takes the wheel off: it keeps its world pose and motion and falls away on its own.
   void Detach();
   /// Puts a detached wheel back on its suspension.
@@ -81,12 +109,7 @@ class Wheel : public Component {
   void Awake() override;
 
  private:
-  Ref<Transform> homeParent;
-  Vec3 homePosition{0, 0, 0};
-  Quat homeRotation{1, 0, 0, 0};
-  Ref<Rigidbody> looseBody;
-  Ref<Collider> looseCollider;
-  bool attached = true;
+  vehicle_detail::WheelMount mount;
 };
 
 }  // namespace cc
