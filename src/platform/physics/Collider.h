@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 namespace cc {
 

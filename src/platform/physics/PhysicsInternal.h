@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 namespace cc {
 class Collider;

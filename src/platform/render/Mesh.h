@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
-#include "platform/render/Bounds.h"
+#include "platform/math/Bounds.h"
 
 namespace cc {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
-#include "platform/render/Bounds.h"
+#include "platform/math/Bounds.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"

@@ -8,7 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Bounds.h"
+#include "platform/math/Bounds.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// An axis-aligned box in world space: what a collider or a mesh occupies.
+// An axis-aligned box: what a collider, a mesh or a renderer occupies.
 #include <algorithm>
 
 #include "platform/math/Math.h"
@@ -40,5 +40,8 @@ struct Bounds {
   }
   void Expand(float amount) { extents += Vec3(amount * 0.5f); }
 };
+
+/// The axis-aligned box around `local` after `matrix` (scale, rotation, translation).
+Bounds TransformBounds(const Bounds& local, const Mat4& matrix);
 
 }  // namespace cc
