@@ -19,8 +19,8 @@ struct RunResult {
   std::string output;
 };
 
-RunResult Exec(const std::string& args) {
-  std::string command = Game() + " " + args + " 2>&1";
+RunResult Exec(const std::string& args, const std::string& environment = "") {
+  std::string command = environment + " " + Game() + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   char buffer[4096];
@@ -70,6 +70,12 @@ TEST_F(CommandLine, BadOptionsAreRefusedWithTheUsage) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
   }
+}
+
+TEST_F(CommandLine, WithoutADisplayItSaysSoInOneLine) {
+  RunResult run = Exec("--seconds 1 --data-dir " + dir, "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("no display found; run with --headless"), std::string::npos) << run.output;
 }
 
 TEST_F(CommandLine, StartsAtASceneByIndexAndStopsOnTime) {
