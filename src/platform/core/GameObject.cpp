@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace cc {
 
@@ -40,22 +41,33 @@ void GameObject::SendMessage(const std::string& messageName, const MessageArg& a
   if (!handled) Log::Error("SendMessage {} has no receiver on {}", messageName, name);
 }
 
-GameObject* GameObject::Find(const std::string& objectName) {
-  for (GameObject* go : AllGameObjects())
-    if (go->name == objectName && !go->IsDestroying() && go->activeInHierarchy()) return go;
+namespace {
+// Walks the active scene, then the persistent one, without copying either list: finding
+// by name or tag is common enough in game code that it must not allocate.
+template <class Visit>
+GameObject* FirstLoaded(Visit&& accept) {
+  Engine& e = Engine::Get();
+  for (Scene* scene : {e.ActiveScene(), e.Persistent()})
+    for (auto& go : scene->Objects())
+      if (!go->IsDestroying() && accept(*go) && go->activeInHierarchy()) return go.get();
   return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(const std::string& objectName) {
+  return FirstLoaded([&](const GameObject& go) { return go.name == objectName; });
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tagName) {
-  for (GameObject* go : AllGameObjects())
-    if (go->tag == tagName && !go->IsDestroying() && go->activeInHierarchy()) return go;
-  return nullptr;
+  return FirstLoaded([&](const GameObject& go) { return go.tag == tagName; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tagName) {
   std::vector<GameObject*> out;
-  for (GameObject* go : AllGameObjects())
-    if (go->tag == tagName && !go->IsDestroying() && go->activeInHierarchy()) out.push_back(go);
+  FirstLoaded([&](const GameObject& go) {
+    if (go.tag == tagName && go.activeInHierarchy()) out.push_back(const_cast<GameObject*>(&go));
+    return false;  // visit every object
+  });
   return out;
 }
 
