@@ -1,6 +1,7 @@
 #include "platform/core/Resources.h"
 
 #include <map>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -40,24 +41,28 @@ std::vector<std::string> PrefabNames(const std::string& prefix) {
   return out;
 }
 
-GameObject* Instantiate(const std::string& name) {
+namespace {
+// A copy of the builder: building may register more prefabs and move the map's entries.
+std::optional<PrefabBuilder> FindBuilder(const std::string& name) {
   auto it = Prefabs().find(name);
   if (it == Prefabs().end()) {
     Log::Error("The resource {} could not be loaded", name);
-    return nullptr;
+    return std::nullopt;
   }
-  PrefabBuilder build = it->second;  // the builder may register more prefabs
-  return BuildDeferred(build);
+  return it->second;
+}
+}  // namespace
+
+GameObject* Instantiate(const std::string& name) {
+  std::optional<PrefabBuilder> build = FindBuilder(name);
+  return build ? BuildDeferred(*build) : nullptr;
 }
 
 GameObject* Instantiate(const std::string& name, const Vec3& position, const Quat& rotation,
                         Transform* parent) {
-  auto it = Prefabs().find(name);
-  if (it == Prefabs().end()) {
-    Log::Error("The resource {} could not be loaded", name);
-    return nullptr;
-  }
-  PrefabBuilder build = it->second;
+  std::optional<PrefabBuilder> found = FindBuilder(name);
+  if (!found) return nullptr;
+  PrefabBuilder& build = *found;
   return BuildDeferred([&]() -> GameObject* {
     GameObject* go = build();
     if (!go) return nullptr;

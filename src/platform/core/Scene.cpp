@@ -56,13 +56,17 @@ const Builder* FindBuilder(int buildIndex) {
   return it == Registry().end() ? nullptr : &it->second.build;
 }
 
+namespace {
+bool CheckInBuildList(int buildIndex) {
+  if (IsRegistered(buildIndex)) return true;
+  Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list",
+             buildIndex);
+  return false;
+}
+}  // namespace
+
 void LoadScene(int buildIndex) {
-  if (!IsRegistered(buildIndex)) {
-    Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list",
-               buildIndex);
-    return;
-  }
-  Engine::Get().RequestSceneLoad(buildIndex);
+  if (CheckInBuildList(buildIndex)) Engine::Get().RequestSceneLoad(buildIndex);
 }
 
 void LoadScene(const std::string& name) {
@@ -75,11 +79,7 @@ void LoadScene(const std::string& name) {
 }
 
 std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
-  if (!IsRegistered(buildIndex)) {
-    Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list",
-               buildIndex);
-    return nullptr;
-  }
+  if (!CheckInBuildList(buildIndex)) return nullptr;
   return Engine::Get().StartBackgroundLoad(buildIndex);
 }
 

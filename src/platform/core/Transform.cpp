@@ -8,6 +8,14 @@
 
 namespace cc {
 
+namespace {
+// Undoes a scale component by component; a zero scale has no inverse, so it yields 0.
+Vec3 Unscale(const Vec3& v, const Vec3& scale) {
+  auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {div(v.x, scale.x), div(v.y, scale.y), div(v.z, scale.z)};
+}
+}  // namespace
+
 void Transform::SetLocalPosition(const Vec3& p) {
   localPos = p;
   Touch();
@@ -61,10 +69,7 @@ Vec3 Transform::TransformPoint(const Vec3& p) const {
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
   Vec3 inParent = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
-  Vec3 unrotated = Inverse(localRot) * (inParent - localPos);
-  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {safeDiv(unrotated.x, localScl.x), safeDiv(unrotated.y, localScl.y),
-          safeDiv(unrotated.z, localScl.z)};
+  return Unscale(Inverse(localRot) * (inParent - localPos), localScl);
 }
 
 Vec3 Transform::TransformVector(const Vec3& v) const {
@@ -74,10 +79,7 @@ Vec3 Transform::TransformVector(const Vec3& v) const {
 
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
   Vec3 inParent = parentTransform ? parentTransform->InverseTransformVector(v) : v;
-  Vec3 unrotated = Inverse(localRot) * inParent;
-  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {safeDiv(unrotated.x, localScl.x), safeDiv(unrotated.y, localScl.y),
-          safeDiv(unrotated.z, localScl.z)};
+  return Unscale(Inverse(localRot) * inParent, localScl);
 }
 
 void Transform::Translate(const Vec3& delta, bool worldSpace) {
