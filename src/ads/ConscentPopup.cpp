@@ -1,13 +1,14 @@
 #include "ads/ConscentPopup.h"
 
 #include "flow/Constant.h"
+#include "flow/Keys.h"
 #include "flow/Splash.h"
 #include "flow/UiSound.h"
 #include "platform/core/Application.h"
 #include "platform/store/PlayerPrefs.h"
 
 void ConscentPopup::InitPopup() {
-  if (cc::PlayerPrefs::GetInt("ConsentPopUp", 0) <= 0) return;
+  if (flow::keys::ConsentPopUp.Get() <= 0) return;
   if (Splash* splash = camera_.Get()) splash->SetEnabled(true);
   if (cc::GameObject* manager = vepManager.Get()) manager->SetActive(true);
   gameObject().SetActive(false);
@@ -15,7 +16,7 @@ void ConscentPopup::InitPopup() {
 
 void ConscentPopup::ConscentAccept() {
   PlayClick();
-  cc::PlayerPrefs::SetInt("ConsentPopUp", 1);
+  flow::keys::ConsentPopUp.Set(1);
   InitPopup();
 }
 

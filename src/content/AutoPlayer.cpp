@@ -1,5 +1,6 @@
 #include "content/AutoPlayer.h"
 
+#include "flow/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -15,11 +16,11 @@ void SetAutoplayEnabled(bool enabled) { gAutoplay = enabled; }
 
 void AutoPlayer::Update() {
   // The consent screen: read it, then accept.
-  if (cc::GameObject::Find("ConsentAccept")) {
+  if (cc::GameObject::Find(flow::names::kConsentAccept)) {
     onScreenFor += cc::Time::unscaledDeltaTime();
     if (onScreenFor >= readingTime) {
       onScreenFor = 0;
-      if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject("ConsentAccept"))
+      if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject(flow::names::kConsentAccept))
         cc::Log::Info("autoplay: accepted the consent screen");
     }
     return;

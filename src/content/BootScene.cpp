@@ -2,6 +2,7 @@
 #include "ads/ConscentPopup.h"
 #include "content/SceneList.h"
 #include "flow/Splash.h"
+#include "flow/Tags.h"
 #include "platform/ui/UiFactory.h"
 #include "promo/PromoSetup.h"
 
@@ -11,7 +12,7 @@ using namespace cc;
 
 void BuildBootScene() {
   auto* camera = GameObject::Create("Main Camera");
-  camera->tag = "MainCamera";
+  camera->tag = flow::tags::kMainCamera;
 
   auto* splashObject = GameObject::Create("Splash");
   auto* splash = splashObject->AddComponent<Splash>();
@@ -37,7 +38,7 @@ void BuildBootScene() {
       "policy.",
       {660, 180}, {0, 40}, 24);
   body->alignment = ui::TextAnchor::MiddleCenter;
-  ui::Button* accept = ui::CreateButton("ConsentAccept", p, "Accept", {300, 80}, {0, -110});
+  ui::Button* accept = ui::CreateButton(flow::names::kConsentAccept, p, "Accept", {300, 80}, {0, -110});
   ui::Button* privacy = ui::CreateButton("PrivacyPolicy", p, "Privacy Policy", {300, 56}, {0, -190});
   if (auto* img = accept->gameObject().GetComponent<ui::Image>()) img->color = Color(0.95f, 0.55f, 0.1f, 1);
   if (auto* img = privacy->gameObject().GetComponent<ui::Image>()) img->color = Color(0.25f, 0.3f, 0.4f, 1);

@@ -8,7 +8,8 @@
 #include "content/career/CareerContent.h"
 #include "content/cars/VehicleContent.h"
 #include "content/SceneList.h"
-#include "content/StandInNavigation.h"
+#include "content/standin/StandInNavigation.h"
+#include "flow/Scenes.h"
 #include "platform/app/App.h"
 #include "platform/audio/GameClips.h"
 #include "platform/render/Cubemap.h"
@@ -22,17 +23,17 @@ namespace content {
 using cc::SceneManager::Register;
 
 void RegisterGameContent() {
-  Register(kBootScene, "", [](cc::Scene&) { BuildBootScene(); });
-  Register(kWelcomeLevel, "", [](cc::Scene&) { BuildPlaceholderScene(kWelcomeLevel, "Welcome level"); });
-  Register(kMainMenu, "Main Menu", [](cc::Scene&) { BuildPlaceholderScene(kMainMenu, "Main Menu"); });
-  Register(kLevelSelection, "Level Selection",
-           [](cc::Scene&) { BuildPlaceholderScene(kLevelSelection, "Level Selection"); });
-  Register(kFreeMode, "", [](cc::Scene&) { BuildPlaceholderScene(kFreeMode, "Free mode"); });
-  Register(kPoliceChase, "", [](cc::Scene&) { BuildPlaceholderScene(kPoliceChase, "Police chase"); });
-  for (int index = kFirstCareerLevel; index <= kLastCareerLevel; ++index)
+  Register(flow::kBootScene, "", [](cc::Scene&) { BuildBootScene(); });
+  Register(flow::kWelcomeLevel, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kWelcomeLevel, "Welcome level"); });
+  Register(flow::kMainMenu, flow::kMainMenuName, [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kMainMenu, "Main Menu"); });
+  Register(flow::kLevelSelection, flow::kLevelSelectionName,
+           [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kLevelSelection, "Level Selection"); });
+  Register(flow::kFreeMode, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kFreeMode, "Free mode"); });
+  Register(flow::kPoliceChase, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kPoliceChase, "Police chase"); });
+  for (int index = flow::kFirstCareerLevel; index <= flow::kLastCareerLevel; ++index)
     Register(index, "", [index](cc::Scene&) { BuildCareerLevelScene(index); });
-  RegisterRenderTestScene(kRenderTestScene);
-  RegisterTestTrackScene(kTestTrackScene);
+  RegisterRenderTestScene(flow::kRenderTestScene);
+  RegisterTestTrackScene(flow::kTestTrackScene);
   RegisterVehicleContent();
   RegisterCareerContent();
   RegisterLoadingScreenPrefab();
@@ -45,7 +46,7 @@ void BeforeFirstScene(const cc::AppOptions& options) {
   promo::SetPromoAssetsFolder(cc::Application::assetsPath());
   if (!options.promoConfig.empty()) promo::SetPromoConfigFile(options.promoConfig);
   auto* navigation = cc::GameObject::Create("StandInNavigation");
-  navigation->AddComponent<StandInNavigation>();
+  navigation->AddComponent<standin::StandInNavigation>();
   cc::DontDestroyOnLoad(navigation);
   if (options.autoplay) {
     auto* player = cc::GameObject::Create("AutoPlayer");

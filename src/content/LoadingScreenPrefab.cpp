@@ -1,6 +1,7 @@
 // The "loading screen canvas" template: a full-screen card with the title and a fill bar.
 #include "content/SceneList.h"
 #include "flow/LoadingScreen.h"
+#include "flow/Tags.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/UiFactory.h"
 
@@ -9,7 +10,7 @@ namespace content {
 using namespace cc;
 
 void RegisterLoadingScreenPrefab() {
-  Resources::RegisterPrefab(kLoadingScreenPrefab, [] {
+  Resources::RegisterPrefab(flow::names::kLoadingScreenPrefab, [] {
     ui::Canvas* canvas = ui::CreateCanvas("loading screen canvas", 100);
     Transform* root = &canvas->transform();
     ui::Image* background = ui::CreateImage("Background", root, {1280, 720}, {0, 0}, {}, Color(0.06f, 0.08f, 0.12f, 1));

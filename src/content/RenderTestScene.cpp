@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -76,7 +78,7 @@ void BuildRenderTestScene() {
   RenderSettings::Current() = RenderSettings();
 
   GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->tag = "MainCamera";
+  cameraObject->tag = flow::tags::kMainCamera;
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->fieldOfView = 55;
   camera->farClipPlane = 400;
@@ -165,7 +167,7 @@ void BuildRenderTestScene() {
 }
 
 void RegisterRenderTestScene(int buildIndex) {
-  SceneManager::Register(buildIndex, "render-test", [](Scene&) { BuildRenderTestScene(); });
+  SceneManager::Register(buildIndex, flow::kRenderTestName, [](Scene&) { BuildRenderTestScene(); });
 }
 
 }  // namespace content

@@ -8,6 +8,9 @@
 #include "content/cars/CarTable.h"
 #include "content/cars/TestTrackDriver.h"
 #include "content/cars/VehicleContent.h"
+#include "flow/Keys.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -62,7 +65,7 @@ void Ramp(const char* name, const Vec3& foot, float length, float height, float 
 }
 
 int StoredCar() {
-  const int stored = PlayerPrefs::GetInt("CarSelected", 0);
+  const int stored = flow::keys::CarSelected.Get();
   return stored >= 0 && stored < kCarCount ? stored : 0;
 }
 
@@ -131,12 +134,12 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
   // The line-up: every car of the table and the police car, parked south of the loop.
   if (options.lineUp) {
     for (int i = 0; i <= kCarCount; ++i) {
-      const std::string prefab = i < kCarCount ? std::string(kPlayerCarFolder) + kCarTable[static_cast<size_t>(i)].name
+      const std::string prefab = i < kCarCount ? std::string(flow::names::kPlayerCarsFolder) + kCarTable[static_cast<size_t>(i)].name
                                                : std::string(kPoliceCarPrefab);
       GameObject* car = Resources::Instantiate(prefab, Vec3(5.0f * static_cast<float>(i) + 15, 0.6f, -40),
                                                kQuatIdentity);
       if (!car) continue;
-      car->tag = "Untagged";
+      car->tag = flow::tags::kUntagged;
       car->name = "LineUp " + car->name;
       if (auto* keys = car->GetComponent<VehicleKeyboardInput>()) keys->SetEnabled(false);
       for (AudioSource* s : car->GetComponentsInChildren<AudioSource>(true)) {
@@ -150,7 +153,7 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
   if (!options.noPlayer) {
     const int index = options.playerCar >= 0 && options.playerCar < kCarCount ? options.playerCar : StoredCar();
     const CarSpec& entry = kCarTable[static_cast<size_t>(index)];
-    track.player = Resources::Instantiate(std::string(kPlayerCarFolder) + entry.name, kTestTrackStart,
+    track.player = Resources::Instantiate(std::string(flow::names::kPlayerCarsFolder) + entry.name, kTestTrackStart,
                                           LookRotation(kVecForward, VehicleGlobals::worldUpDir));
     if (track.player && options.driver) {
       auto* driver = track.player->AddComponent<TestTrackDriver>();
@@ -161,7 +164,7 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
 
   if (options.camera) {
     GameObject* camera = GameObject::Create("Main Camera");
-    camera->tag = "MainCamera";
+    camera->tag = flow::tags::kMainCamera;
     camera->transform().SetPosition(kTestTrackStart + Vec3(0, 3, -8));
     camera->AddComponent<Camera>()->farClipPlane = 1500;
     camera->AddComponent<AudioListener>();
@@ -172,7 +175,7 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
 
 void RegisterTestTrackScene(int buildIndex) {
   RegisterVehicleContent();
-  SceneManager::Register(buildIndex, kTestTrackName, [](Scene&) {
+  SceneManager::Register(buildIndex, flow::kTestTrackName, [](Scene&) {
     TestTrackOptions options;
     options.driver = AutoplayEnabled();
     BuildTestTrack(options);

@@ -14,7 +14,6 @@ class Waypoint;
 
 namespace content {
 
-inline constexpr const char* kTestTrackName = "test-track";
 
 /// Landmarks. The loop is an oval around (60, 100) that the cars lap clockwise; the pad
 /// lies west of it with the jump ramp on it, facing +z.

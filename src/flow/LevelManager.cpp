@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "flow/CarSpawner.h"
+#include "flow/Keys.h"
 #include "flow/MatrialHandler.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/GameClips.h"
 #include "platform/core/Log.h"
@@ -12,7 +16,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/PlayerPrefs.h"
-#include "vehicle/VehicleMenu.h"
 
 using namespace cc;
 
@@ -23,7 +26,7 @@ constexpr const char* kGameVersion = "0.1";
 
 int LevelManager::LevelNumber() {
   Scene* scene = SceneManager::GetActiveScene();
-  return scene ? scene->buildIndex() - 5 : 0;
+  return scene ? flow::CareerLevelOf(scene->buildIndex()) : 0;
 }
 
 void LevelManager::Awake() {
@@ -36,15 +39,15 @@ void LevelManager::Awake() {
   audioSource_ = source;
 
   gameover = false;
-  if (GameObject* canvas = GameObject::FindWithTag("Canves")) vehicleMenu = canvas->GetComponent<VehicleMenu>();
-  if (!vehicleMenu) Log::Error("LevelManager: no VehicleMenu on the object tagged \"Canves\"");
+  if (GameObject* canvas = GameObject::FindWithTag(flow::tags::kCanves)) vehicleMenu = canvas->GetComponent<flow::CarSpawner>();
+  if (!vehicleMenu) Log::Error("LevelManager: no car spawner on the object tagged \"Canves\"");
 
   ringsobject.assign(ringPosition.size(), nullptr);
   collectedRings = 0;
   BuildCourse();
 
   // Ring 0 surrounds the new car, which faces ring 1.
-  if (VehicleMenu* spawner = vehicleMenu.Get(); spawner && !ringPosition.empty()) {
+  if (flow::CarSpawner* spawner = vehicleMenu.Get(); spawner && !ringPosition.empty()) {
     spawner->spawnPoint = ringPosition[0];
     if (ringPosition.size() > 1) spawner->spawnRot = ringPosition[1] - ringPosition[0];
   }
@@ -92,7 +95,7 @@ void LevelManager::Start() {
 Sequence LevelManager::initialize_() {
   co_await WaitEndOfFrame();
   // The spawner created the car during the first frame.
-  GameObject* car = GameObject::FindWithTag("Car");
+  GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
   if (car) vehicleParent_ = car->GetComponent<VehicleController>();
   if (!vehicleParent_) Log::Error("LevelManager: no car with a vehicle controller after the first frame");
 }
@@ -151,7 +154,7 @@ void LevelManager::SpeedTrapStep() {
     return;
   }
   if (leveltime > 0) {
-    SpeedTrap_Score += CarSpeed() * kMphPerMetrePerSecond;
+    SpeedTrap_Score += CarSpeed() * cc::kMphPerMetrePerSecond;
     if (ui::Text* text = speedtrap_score.Get()) text->text = FormatWhole(SpeedTrap_Score);
   } else {
     FailOnTimeOut();
@@ -179,11 +182,11 @@ void LevelManager::NextRing() {
   if (!destructionMode_) {
     if (auto* look = next->GetComponent<MatrialHandler>()) look->MaterialChanger();
   }
-  next->tag = "PickUp";
+  next->tag = flow::tags::kPickUp;
 }
 
 GameObject* LevelManager::FindHudObject(const std::string& name) const {
-  if (VehicleMenu* spawner = vehicleMenu.Get())
+  if (flow::CarSpawner* spawner = vehicleMenu.Get())
     if (Transform* found = spawner->transform().FindDeep(name)) return &found->gameObject();
   return GameObject::Find(name);
 }
@@ -202,7 +205,7 @@ ui::Text* ChildText(GameObject& group, int index) {
 }  // namespace
 
 void LevelManager::DestrunctionSet() {
-  GameObject* group = FindHudObject("destruction objects");
+  GameObject* group = FindHudObject(flow::names::kDestructionGroup);
   if (!group) {
     Log::Error("LevelManager: the HUD has no \"destruction objects\" group");
     return;
@@ -214,7 +217,7 @@ void LevelManager::DestrunctionSet() {
 }
 
 void LevelManager::SpeedTrapSet() {
-  GameObject* group = FindHudObject("speedTrap objects");
+  GameObject* group = FindHudObject(flow::names::kSpeedTrapGroup);
   if (!group) {
     Log::Error("LevelManager: the HUD has no \"speedTrap objects\" group");
     return;
@@ -251,18 +254,18 @@ void LevelManager::PrepareForDestruction(GameObject& ringCopy) {
 }
 
 void LevelManager::TimerSet() {
-  GameObject* group = FindHudObject("levelTimer");
+  GameObject* group = FindHudObject(flow::names::kLevelTimerGroup);
   if (!timeMode) {
     if (group) group->SetActive(false);
     return;
   }
   if (group) group->SetActive(true);
-  if (GameObject* text = FindHudObject("timerText")) Timertext = text->GetComponent<ui::Text>();
+  if (GameObject* text = FindHudObject(flow::names::kTimerText)) Timertext = text->GetComponent<ui::Text>();
   if (ui::Text* text = Timertext.Get()) text->text = FormatPadded(leveltime, 2);
 }
 
 void LevelManager::DisableTimer() {
-  if (GameObject* group = FindHudObject("levelTimer")) group->SetActive(false);
+  if (GameObject* group = FindHudObject(flow::names::kLevelTimerGroup)) group->SetActive(false);
 }
 
 void LevelManager::LevelComplete() {
@@ -276,13 +279,13 @@ void LevelManager::LevelComplete() {
 
   timeMode = false;
   // Unlocks the next level; replaying an earlier level never lowers the progress.
-  if (PlayerPrefs::GetInt("LevelComplete", 1) <= n + 1) PlayerPrefs::SetInt("LevelComplete", n + 1);
-  if (GameObject* arrow = GameObject::FindWithTag("Arrow")) arrow->SetActive(false);
+  if (flow::keys::LevelComplete.Get() <= n + 1) flow::keys::LevelComplete.Set(n + 1);
+  if (GameObject* arrow = GameObject::FindWithTag(flow::tags::kArrow)) arrow->SetActive(false);
   StartCoroutine(Delay(5));
 }
 
 Sequence LevelManager::Delay(float time_) {
-  if (VehicleMenu* spawner = vehicleMenu.Get())
+  if (flow::CarSpawner* spawner = vehicleMenu.Get())
     if (AudioSource* source = spawner->audio_.Get(); source && spawner->levelComplete)
       source->PlayOneShot(spawner->levelComplete);
   while (time_ > 0) {
@@ -293,9 +296,9 @@ Sequence LevelManager::Delay(float time_) {
 }
 
 void LevelManager::LevelSelection() {
-  PlayerPrefs::SetInt("Coins", PlayerPrefs::GetInt("Coins", 0) + kLevelReward);
-  if (PlayerPrefs::GetInt("LevelComplete", 1) == 2) PlayerPrefs::SetFloat("Levels", 1);
-  if (VehicleMenu* spawner = vehicleMenu.Get()) spawner->gameObject().SendMessage("LevelComplete");
+  flow::keys::Coins.Set(flow::keys::Coins.Get() + kLevelReward);
+  if (flow::keys::LevelComplete.Get() == 2) flow::keys::Levels.Set(1);
+  if (flow::CarSpawner* spawner = vehicleMenu.Get()) spawner->gameObject().SendMessage(flow::messages::kLevelComplete);
 }
 
 void LevelManager::LevelFail() {
@@ -305,8 +308,8 @@ void LevelManager::LevelFail() {
   if (Analytics::HasServices()) Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameVersion, level);
   CallFirebase("LevelFailed", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelFail", n);
-  if (VehicleMenu* spawner = vehicleMenu.Get()) spawner->gameObject().SendMessage("GameOver");
-  if (GameObject* arrow = GameObject::FindWithTag("Arrow")) arrow->SetActive(false);
+  if (flow::CarSpawner* spawner = vehicleMenu.Get()) spawner->gameObject().SendMessage(flow::messages::kGameOver);
+  if (GameObject* arrow = GameObject::FindWithTag(flow::tags::kArrow)) arrow->SetActive(false);
   gameover = true;
 }
 

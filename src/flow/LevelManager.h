@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -15,13 +16,15 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 
-class VehicleMenu;
+namespace flow {
+class CarSpawner;
+}
 
 class LevelManager : public cc::Component {
  public:
   /// Template copied at every ring position (root with MatrialHandler, first child the
   /// trigger with PickUp, second child the destruction variant).
-  std::string ring = "Ring";
+  std::string ring = flow::names::kRingPrefab;
   /// Ring positions in course order; element 0 is the spawn point, element 1 the spawn
   /// direction.
   std::vector<cc::Vec3> ringPosition;
@@ -58,7 +61,7 @@ class LevelManager : public cc::Component {
   /// Run the course backwards.
   bool mirrorpoints = false;
 
-  cc::Ref<VehicleMenu> vehicleMenu;
+  cc::Ref<flow::CarSpawner> vehicleMenu;
   /// The player's car, found after the first frame.
   cc::Ref<cc::VehicleController> vehicleParent_;
 
@@ -110,5 +113,3 @@ class LevelManager : public cc::Component {
 
 /// Coins paid for completing a career level.
 inline constexpr int kLevelReward = 2000;
-/// Metres per second to miles per hour.
-inline constexpr float kMphPerMetrePerSecond = 2.23694f;

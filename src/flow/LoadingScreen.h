@@ -19,6 +19,3 @@ class LoadingScreen : public cc::Component {
   /// Loads `index` in the background; once per frame the bar shows progress / 0.9.
   cc::Sequence LoadAsyncrounus(int index);
 };
-
-/// Name of the object template the senders instantiate before sending "LoadLevel".
-inline constexpr const char* kLoadingScreenPrefab = "loading screen canvas";

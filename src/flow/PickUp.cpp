@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/LevelManager.h"
+#include "flow/Tags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GameClips.h"
@@ -12,8 +13,8 @@
 
 void PickUp::Start() {
   // Ring 0 is the arrow's first target; the level controller tags each later ring in turn.
-  if (gameObject().name == "0") gameObject().tag = "PickUp";
-  if (cc::GameObject* holder = cc::GameObject::FindWithTag("LevelManager"))
+  if (gameObject().name == "0") gameObject().tag = flow::tags::kPickUp;
+  if (cc::GameObject* holder = cc::GameObject::FindWithTag(flow::tags::kLevelManager))
     _LevelManager = holder->GetComponent<LevelManager>();
 }
 
@@ -21,7 +22,7 @@ void PickUp::OnTriggerEnter(cc::Collider& other) {
   // Several colliders of one car can enter in the same physics step; once the first has
   // taken the ring it is gone and must not count again.
   if (!gameObject().activeInHierarchy()) return;
-  if (!other.transform().root()->gameObject().CompareTag("Car")) return;
+  if (!other.transform().root()->gameObject().CompareTag(flow::tags::kCar)) return;
   LevelManager* level = _LevelManager.Get();
   if (!level) {
     cc::Log::Error("PickUp '{}': no LevelManager in the scene", gameObject().name);

@@ -1,12 +1,15 @@
 #include "flow/Splash.h"
 
+#include "flow/Keys.h"
 #include "flow/LoadingScreen.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 
 void Splash::Start() {
-  loadingScreen = cc::Resources::Instantiate(kLoadingScreenPrefab);
+  loadingScreen = cc::Resources::Instantiate(flow::names::kLoadingScreenPrefab);
   StartCoroutine(Delay_(3));
 }
 
@@ -18,10 +21,10 @@ cc::Sequence Splash::Delay_(float seconds) {
   }
   cc::GameObject* screen = loadingScreen.Get();
   if (!screen) co_return;
-  if (cc::PlayerPrefs::GetInt("IsFirstRun", 0) != 0) {
-    screen->SendMessage("LoadLevel", 2);
+  if (flow::keys::IsFirstRun.Get() != 0) {
+    screen->SendMessage(flow::messages::kLoadLevel, flow::kMainMenu);
   } else {
-    screen->SendMessage("LoadLevel", 1);
-    cc::PlayerPrefs::SetInt("Quality", 0);  // low graphics quality as the first-run default
+    screen->SendMessage(flow::messages::kLoadLevel, flow::kWelcomeLevel);
+    flow::keys::Quality.Set(0);  // low graphics quality as the first-run default
   }
 }

@@ -1,5 +1,6 @@
 #include "promo/VEP_Ads.h"
 
+#include "flow/Keys.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "promo/vep/VEP_Settings.h"
@@ -7,7 +8,7 @@
 void VEP_Ads::Start() {
   cc::DontDestroyOnLoad(&gameObject());
   if (cc::GameObject* ads = adsManager.Get()) cc::DontDestroyOnLoad(ads);
-  if (cc::PlayerPrefs::GetInt(kInitializedKey, 0) == 0) {
+  if (flow::keys::Initiilzed.Get() == 0) {
     StartCoroutine(FirstRun());
     return;
   }
@@ -26,7 +27,7 @@ cc::Sequence VEP_Ads::FirstRun() {
     }
     co_await cc::WaitEndOfFrame();
   }
-  cc::PlayerPrefs::SetInt(kInitializedKey, 1);
+  flow::keys::Initiilzed.Set(1);
   co_await cc::WaitEndOfFrame();
   GetRemoteSettings();
   ActivateAds();
@@ -46,23 +47,23 @@ void VEP_Ads::GetRemoteValues() {
     return;
   }
   const vep::RemoteSettings_VEP& r = *remote_set_;
-  cc::PlayerPrefs::SetString("AndriodAppId", r.admobGPAppID);
-  cc::PlayerPrefs::SetString("IosAppId", r.admobIOSAppID);
-  cc::PlayerPrefs::SetString("AndriodBanner", r.admobGPBanner);
-  cc::PlayerPrefs::SetString("IosBanner", r.admobIOSBanner);
-  cc::PlayerPrefs::SetString("AndriodInterstitial", r.admobGPInterstitial);
-  cc::PlayerPrefs::SetString("IosInterstitial", r.admobIOSInterstitial);
-  cc::PlayerPrefs::SetString("AndroidRewarded", r.admobGPRewarded);
-  cc::PlayerPrefs::SetString("IosRewarded", r.admobIOSRewarded);
-  cc::PlayerPrefs::SetString("Andriod_UAds", r.uAdsGPGameID);
-  cc::PlayerPrefs::SetString("Ios_UAds", r.uAdsIOSGameID);
+  flow::keys::AndriodAppId.Set(r.admobGPAppID);
+  flow::keys::IosAppId.Set(r.admobIOSAppID);
+  flow::keys::AndriodBanner.Set(r.admobGPBanner);
+  flow::keys::IosBanner.Set(r.admobIOSBanner);
+  flow::keys::AndriodInterstitial.Set(r.admobGPInterstitial);
+  flow::keys::IosInterstitial.Set(r.admobIOSInterstitial);
+  flow::keys::AndroidRewarded.Set(r.admobGPRewarded);
+  flow::keys::IosRewarded.Set(r.admobIOSRewarded);
+  flow::keys::Andriod_UAds.Set(r.uAdsGPGameID);
+  flow::keys::Ios_UAds.Set(r.uAdsIOSGameID);
 }
 
 void VEP_Ads::GetRemoteSettings() {
   GetRemoteValues();
   if (!remote_set_) return;
   std::string link = VEP_Settings_instance->GetRateGameLink();
-  cc::PlayerPrefs::SetString("RateURL", link);
+  flow::keys::RateURL.Set(link);
   cc::Log::Info("Rate Link " + link);
 }
 

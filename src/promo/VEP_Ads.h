@@ -19,7 +19,6 @@ class VEP_Settings;
 class VEP_Ads : public cc::Component {
  public:
   /// Store key: 1 once a first run has completed the remote chain (spelled so).
-  static constexpr const char* kInitializedKey = "Initiilzed";
 
   /// The library component, set by the scene.
   cc::Ref<vep::VEP_Settings> VEP_Settings_instance;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "flow/Keys.h"
+#include "flow/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -15,7 +17,6 @@
 using namespace cc;
 
 namespace {
-constexpr float kMph = 2.23694f;
 constexpr float kChaseSpawnCooldown = 1;
 constexpr float kStuntCaptionSeconds = 2;
 
@@ -31,7 +32,7 @@ void VehicleMenu::Awake() {
   audioSource_ = gameObject().GetComponent<AudioSource>();
   audio_ = audioSource_;
   activateCar = true;
-  if (PlayerPrefs::GetInt("IsStuntMode", 0) == 1) {
+  if (flow::keys::IsStuntMode.Get() == 1) {
     assist = true;
     stuntMode = true;
   }
@@ -43,7 +44,7 @@ void VehicleMenu::Update() {
   chaseCarSpawnTime = std::max(0.0f, chaseCarSpawnTime - Time::deltaTime());
 
   if (VehicleController* car = vp.Get()) {
-    const float mph = car->velMag * kMph;
+    const float mph = car->velMag * kMphPerMetrePerSecond;
     const std::string shown = FormatWhole(mph);
     if (ui::Text* text = speedText.Get()) text->text = shown + " MPH";
     carSpeed = mph;
@@ -92,7 +93,7 @@ void VehicleMenu::Update() {
   }
 
   if (activateCar) {
-    SpawnVehicle(PlayerPrefs::GetInt("CarSelected", 0));
+    SpawnVehicle(flow::keys::CarSelected.Get());
     activateCar = false;
   }
 }
@@ -102,7 +103,7 @@ void VehicleMenu::SpawnVehicle(int vehicle) {
     Log::Error("VehicleMenu: car number {} is not in the list of {} cars", vehicle, vehicles.size());
     return;
   }
-  GameObject* car = Resources::Instantiate("PlayerCars/" + vehicles[static_cast<size_t>(vehicle)], spawnPoint,
+  GameObject* car = Resources::Instantiate(flow::names::kPlayerCarsFolder + vehicles[static_cast<size_t>(vehicle)], spawnPoint,
                                            SpawnRotation(spawnRot));
   if (!car) return;  // the registry has logged the unknown template
   newVehicle = car;

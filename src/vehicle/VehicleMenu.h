@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/CarSpawner.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -23,16 +24,11 @@
 #include "platform/vehicle/Transmission.h"
 #include "platform/vehicle/VehicleController.h"
 
-class VehicleMenu : public cc::Component {
+class VehicleMenu : public flow::CarSpawner {
  public:
-  cc::Ref<cc::AudioSource> audioSource_, audio_;  ///< the HUD object's source, fetched when created
+  cc::Ref<cc::AudioSource> audioSource_;  ///< the HUD object's source, fetched when created (also `audio_`)
   /// The orbit camera on the main camera, fetched when created.
   cc::Ref<cc::OrbitCamera> cam;
-
-  /// World position where the player's car is created; written by the level controller.
-  cc::Vec3 spawnPoint{0, 0, 0};
-  /// Direction the new car faces (a direction, not angles); written with `spawnPoint`.
-  cc::Vec3 spawnRot{0, 0, 1};
 
   /// Resource names under "PlayerCars/", indexed by the stored car number.
   std::vector<std::string> vehicles;
@@ -61,8 +57,6 @@ class VehicleMenu : public cc::Component {
   float stuntEndTime = -1;
   /// A car is spawned on the next frame.
   bool activateCar = false;
-  /// Played on `audio_` by the level controller when a level is won.
-  std::shared_ptr<cc::AudioClip> levelComplete;
   /// Current speed, miles per hour.
   float carSpeed = 0;
 

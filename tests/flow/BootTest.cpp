@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "content/SceneList.h"
+#include "flow/Keys.h"
 #include "flow/LoadingScreen.h"
 #include "flow/PlayerPref.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
@@ -24,18 +27,18 @@ test::HarnessOptions QuickLoads() {
 
 TEST(Boot, FirstLaunchWaitsForConsentThenSplashesIntoTheWelcomeLevel) {
   test::GameHarness h(QuickLoads());
-  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
   h.Seconds(5);  // nothing moves until the player accepts
-  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
   EXPECT_EQ(h.Find("loading screen canvas"), nullptr);
-  ASSERT_TRUE(h.Press("ConsentAccept"));
-  EXPECT_EQ(PlayerPrefs::GetInt("ConsentPopUp"), 1);
+  ASSERT_TRUE(h.Press(flow::names::kConsentAccept));
+  EXPECT_EQ(flow::keys::ConsentPopUp.Get(), 1);
   EXPECT_FALSE(h.Find("ConsentCanvas")->activeSelf());
   h.Seconds(2.9);
-  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
   EXPECT_NE(h.Find("loading screen canvas"), nullptr);
   EXPECT_FALSE(PlayerPrefs::HasKey("Quality"));
-  ASSERT_TRUE(h.RunUntilScene(content::kWelcomeLevel, 0.5));
+  ASSERT_TRUE(h.RunUntilScene(flow::kWelcomeLevel, 0.5));
   EXPECT_EQ(PlayerPrefs::GetInt("Quality", -1), 0);
   EXPECT_EQ(PlayerPrefs::TypeOf("Quality"), PlayerPrefs::ValueType::Int);
   EXPECT_EQ(h.log().Count(LogLevel::Info, "scene 1 active"), 1);
@@ -43,18 +46,18 @@ TEST(Boot, FirstLaunchWaitsForConsentThenSplashesIntoTheWelcomeLevel) {
 
 TEST(Boot, LaterLaunchesSkipConsentAndGoToTheMainMenu) {
   test::GameHarness h(QuickLoads());
-  ASSERT_TRUE(h.Press("ConsentAccept"));
-  ASSERT_TRUE(h.RunUntilScene(content::kWelcomeLevel, 5));
-  PlayerPrefs::SetInt("IsFirstRun", 1);  // the main menu does this on its first visit
+  ASSERT_TRUE(h.Press(flow::names::kConsentAccept));
+  ASSERT_TRUE(h.RunUntilScene(flow::kWelcomeLevel, 5));
+  flow::keys::IsFirstRun.Set(1);  // the main menu does this on its first visit
 
   h.Relaunch();
-  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
   EXPECT_FALSE(h.Find("ConsentCanvas")->activeSelf());
   h.Frame();  // the splash starts on the first frame after the scene is up
   EXPECT_NE(h.Find("loading screen canvas"), nullptr);
   h.Seconds(2.9);
-  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
-  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 0.5));
+  EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
+  ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 0.5));
 }
 
 TEST(Boot, PrivacyPolicyOpensTheConfiguredWebPage) {
@@ -62,24 +65,24 @@ TEST(Boot, PrivacyPolicyOpensTheConfiguredWebPage) {
   ASSERT_TRUE(h.Press("PrivacyPolicy"));
   ASSERT_EQ(Application::OpenedURLs().size(), 1u);
   EXPECT_EQ(Application::OpenedURLs()[0].rfind("https://", 0), 0u);
-  EXPECT_EQ(h.ActiveScene(), content::kBootScene);  // still waiting for consent
+  EXPECT_EQ(h.ActiveScene(), flow::kBootScene);  // still waiting for consent
 }
 
 TEST(LoadingScreen, BarShowsProgressOverNineTenths) {
   test::HarnessOptions o;
   o.backgroundLoadSeconds = 1.0f;
   test::GameHarness h(o);
-  GameObject* screen = Resources::Instantiate(kLoadingScreenPrefab);
+  GameObject* screen = Resources::Instantiate(flow::names::kLoadingScreenPrefab);
   ASSERT_NE(screen, nullptr);
   ui::Image* bar = screen->GetComponent<LoadingScreen>()->slider.Get();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->fillAmount(), 0.0f);
-  screen->SendMessage("LoadLevel", content::kMainMenu);
+  screen->SendMessage(flow::messages::kLoadLevel, flow::kMainMenu);
   h.Seconds(0.5);  // progress 0.45
   EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.03f);
   h.Seconds(0.48);  // progress about 0.88 of the 0.9 that loading reports
   EXPECT_GT(bar->fillAmount(), 0.95f);
-  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 0.2));
+  ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 0.2));
 }
 
 TEST(LoadingScreen, LoadLevelSentTwiceStartsTwoLoads) {
@@ -87,10 +90,10 @@ TEST(LoadingScreen, LoadLevelSentTwiceStartsTwoLoads) {
   o.backgroundLoadSeconds = 0.5f;
   test::GameHarness h(o);
   for (int i = 0; i < 2; ++i)
-    Resources::Instantiate(kLoadingScreenPrefab)->SendMessage("LoadLevel", content::kMainMenu);
-  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 1));
+    Resources::Instantiate(flow::names::kLoadingScreenPrefab)->SendMessage(flow::messages::kLoadLevel, flow::kMainMenu);
+  ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 1));
   h.Seconds(1);
-  EXPECT_EQ(h.ActiveScene(), content::kMainMenu);
+  EXPECT_EQ(h.ActiveScene(), flow::kMainMenu);
   EXPECT_EQ(h.log().Count(LogLevel::Info, "scene 2 active"), 2);
   EXPECT_EQ(h.log().Count(LogLevel::Error, ""), 0);
 }
@@ -131,11 +134,11 @@ namespace {
 
 TEST(MenuStandIn, EveryCareerLevelIsReachableFromTheMainMenu) {
   test::HarnessOptions o;
-  o.startScene = content::kMainMenu;
+  o.startScene = flow::kMainMenu;
   o.backgroundLoadSeconds = 0.1f;
   test::GameHarness h(o);
   ASSERT_TRUE(h.Press("Play Level 16"));
-  ASSERT_TRUE(h.RunUntilScene(content::kLastCareerLevel, 1));
+  ASSERT_TRUE(h.RunUntilScene(flow::kLastCareerLevel, 1));
 }
 
 }  // namespace
@@ -146,20 +149,20 @@ namespace {
 
 TEST(MenuStandIn, TheBackKeyLeavesALevelAndTheWelcomeStandInHasAWayOut) {
   test::HarnessOptions o;
-  o.startScene = content::kFirstCareerLevel;
+  o.startScene = flow::kFirstCareerLevel;
   test::GameHarness h(o);
   h.Seconds(1);
   Time::SetTimeScale(0);  // even from a paused level
   ScriptedInput::PressKey(KeyCode::Escape);
-  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 1));
+  ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 1));
   EXPECT_EQ(Time::timeScale(), 1.0f);
   ScriptedInput::PressKey(KeyCode::Escape);  // nothing to go back to from the menu
   h.Seconds(0.5);
-  EXPECT_EQ(h.ActiveScene(), content::kMainMenu);
+  EXPECT_EQ(h.ActiveScene(), flow::kMainMenu);
 
-  h.Relaunch(content::kWelcomeLevel);
+  h.Relaunch(flow::kWelcomeLevel);
   ASSERT_TRUE(h.Press("Go To Main Menu"));
-  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 1));
+  ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 1));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "content/career/LevelData.h"
 #include "flow/CareerTestSupport.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/core/Application.h"
 
 namespace cc {
@@ -83,13 +85,13 @@ TEST(CareerLevelData, AMissingLevelFileLeavesASceneThePlayerCanLeave) {
     o.startScene = -1;
     test::GameHarness h(o);
     content::RegisterCareerContent();
-    SceneManager::Register(content::kFirstCareerLevel, "", [](Scene&) { content::BuildCareerLevelScene(6); });
-    SceneManager::LoadScene(content::kFirstCareerLevel);
+    SceneManager::Register(flow::kFirstCareerLevel, "", [](Scene&) { content::BuildCareerLevelScene(6); });
+    SceneManager::LoadScene(flow::kFirstCareerLevel);
     h.Frames(3);
-    EXPECT_EQ(h.ActiveScene(), content::kFirstCareerLevel);
+    EXPECT_EQ(h.ActiveScene(), flow::kFirstCareerLevel);
     EXPECT_EQ(h.log().Count(LogLevel::Error, "level01.json: cannot open the file"), 1);
     EXPECT_NE(h.Find("LevelErrorCanvas"), nullptr);
-    EXPECT_EQ(GameObject::FindWithTag("LevelManager"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag(flow::tags::kLevelManager), nullptr);
   }
   Application::SetAssetsPath(saved);
 }

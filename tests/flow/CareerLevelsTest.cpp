@@ -11,7 +11,10 @@
 #include "content/career/CareerContent.h"
 #include "content/career/LevelData.h"
 #include "content/cars/VehicleContent.h"
+#include "flow/Keys.h"
 #include "flow/LevelManager.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
@@ -24,7 +27,7 @@ class CareerLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(CareerLevel, AutopilotCompletesItWithinTheTimeLimit) {
   const int levelNumber = GetParam();
-  const int index = levelNumber + 5;
+  const int index = flow::CareerLevelScene(levelNumber);
   test::HarnessOptions o;
   o.startScene = -1;
   o.autoplay = true;
@@ -37,7 +40,7 @@ TEST_P(CareerLevel, AutopilotCompletesItWithinTheTimeLimit) {
 
   std::optional<content::career::LevelData> data = content::career::LoadLevel(levelNumber);
   ASSERT_TRUE(data.has_value());
-  auto* manager = GameObject::FindWithTag("LevelManager")->GetComponent<LevelManager>();
+  auto* manager = GameObject::FindWithTag(flow::tags::kLevelManager)->GetComponent<LevelManager>();
   ASSERT_NE(manager, nullptr);
   const double start = Time::time();
   const bool ended = h.RunUntil([&] { return h.log().Contains("result: "); }, data->timeLimit + 7);
@@ -49,8 +52,8 @@ TEST_P(CareerLevel, AutopilotCompletesItWithinTheTimeLimit) {
   EXPECT_FALSE(manager->gameover);
   // The reward comes 5 s after the last ring, so the course itself took seconds - 5.
   EXPECT_LE(seconds - 5, data->timeLimit) << "level " << levelNumber;
-  EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete", 1), levelNumber + 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 2000);
+  EXPECT_EQ(flow::keys::LevelComplete.Get(), levelNumber + 1);
+  EXPECT_EQ(flow::keys::Coins.Get(), 2000);
   std::printf("level %d: %.1f s of %.0f\n", levelNumber, seconds - 5, data->timeLimit);
 }
 

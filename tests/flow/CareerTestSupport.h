@@ -10,6 +10,8 @@
 #include "content/career/CareerContent.h"
 #include "content/career/TrackPieces.h"
 #include "flow/LevelManager.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -28,7 +30,7 @@ inline constexpr const char* kStandInCar = "StandIn";
 inline void RegisterStandInCar() {
   Resources::RegisterPrefab(std::string("PlayerCars/") + kStandInCar, [] {
     GameObject* car = GameObject::Create("StandInCar");
-    car->tag = "Car";
+    car->tag = flow::tags::kCar;
     auto* body = car->AddComponent<Rigidbody>();
     body->SetUseGravity(false);
     body->SetMass(1200);
@@ -63,15 +65,15 @@ inline std::vector<Vec3> StraightCourse(int count) {
 /// The course as the scene builder sets it up, at build index `buildIndex`.
 inline void BuildTestLevel(const CourseSetup& setup) {
   auto* camera = GameObject::Create("Main Camera");
-  camera->tag = "MainCamera";
+  camera->tag = flow::tags::kMainCamera;
   camera->AddComponent<Camera>();
   content::career::BuildGround(0);
   GameObject* hud = Resources::Instantiate(content::career::kLevelHudPrefab);
   hud->GetComponent<VehicleMenu>()->vehicles = {setup.car};
   GameObject* holder = GameObject::Create("LevelManager");
-  holder->tag = "LevelManager";
+  holder->tag = flow::tags::kLevelManager;
   auto* level = holder->AddComponent<LevelManager>();
-  level->ring = content::career::kRingPrefab;
+  level->ring = flow::names::kRingPrefab;
   level->ringPosition = setup.rings;
   level->timeMode = setup.timed;
   level->leveltime = setup.time;
@@ -85,7 +87,7 @@ inline void BuildTestLevel(const CourseSetup& setup) {
 /// A harness whose scene `buildIndex` (a career index by default) is the test course.
 class CareerFixture {
  public:
-  explicit CareerFixture(const CourseSetup& setup, int buildIndex = content::kFirstCareerLevel)
+  explicit CareerFixture(const CourseSetup& setup, int buildIndex = flow::kFirstCareerLevel)
       : harness(BareEngine()) {
     content::RegisterCareerContent();
     RegisterStandInCar();
@@ -98,9 +100,9 @@ class CareerFixture {
 
   GameHarness& h() { return harness; }
   LevelManager& level() {
-    return *GameObject::FindWithTag("LevelManager")->GetComponent<LevelManager>();
+    return *GameObject::FindWithTag(flow::tags::kLevelManager)->GetComponent<LevelManager>();
   }
-  GameObject* car() { return GameObject::FindWithTag("Car"); }
+  GameObject* car() { return GameObject::FindWithTag(flow::tags::kCar); }
   VehicleController* controller() { return car() ? car()->GetComponent<VehicleController>() : nullptr; }
   GameObject* ring(int index) { return level().ringsobject.at(static_cast<size_t>(index)).Get(); }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "content/SceneList.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/GameHarness.h"
@@ -15,7 +17,7 @@ namespace {
 // FNV-1a over the car's pose and velocity, sampled once per second of play.
 uint64_t PlayAndHash() {
   test::HarnessOptions o;
-  o.startScene = content::kFirstCareerLevel;
+  o.startScene = flow::kFirstCareerLevel;
   o.autoplay = true;
   test::GameHarness h(o);
   uint64_t hash = 1469598103934665603ull;
@@ -25,7 +27,7 @@ uint64_t PlayAndHash() {
   };
   for (int second = 0; second < 8; ++second) {
     h.Seconds(1);
-    GameObject* car = GameObject::FindWithTag("Car");
+    GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
     if (!car) continue;
     Vec3 p = car->transform().position();
     Quat q = car->transform().rotation();
@@ -36,7 +38,7 @@ uint64_t PlayAndHash() {
       mix(&v, sizeof v);
     }
   }
-  EXPECT_NE(GameObject::FindWithTag("Car"), nullptr);
+  EXPECT_NE(GameObject::FindWithTag(flow::tags::kCar), nullptr);
   return hash;
 }
 

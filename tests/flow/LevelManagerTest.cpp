@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "flow/CareerTestSupport.h"
+#include "flow/Keys.h"
 #include "flow/MatrialHandler.h"
+#include "flow/Tags.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Analytics.h"
@@ -51,7 +53,7 @@ TEST(LevelManager, BuildsTheCourseAndSpawnsTheCarInRingZeroFacingRingOne) {
         << "ring " << i;
   EXPECT_GT(Dot(level.ringsobject[3]->transform().forward(), heading(setup.rings[3], setup.rings[2])), 0.9999f);
 
-  VehicleMenu* spawner = GameObject::FindWithTag("Canves")->GetComponent<VehicleMenu>();
+  VehicleMenu* spawner = GameObject::FindWithTag(flow::tags::kCanves)->GetComponent<VehicleMenu>();
   EXPECT_EQ(spawner->spawnPoint, setup.rings[0]);
   EXPECT_EQ(spawner->spawnRot, setup.rings[1] - setup.rings[0]);
   GameObject* car = f.car();
@@ -62,7 +64,7 @@ TEST(LevelManager, BuildsTheCourseAndSpawnsTheCarInRingZeroFacingRingOne) {
   // Ring 0 is taken at once; ring 1 is marked as the next one.
   EXPECT_EQ(level.collectedRings, 1);
   EXPECT_FALSE(level.ringsobject[0]->activeSelf());
-  EXPECT_EQ(level.ringsobject[1]->tag, "PickUp");
+  EXPECT_EQ(level.ringsobject[1]->tag, flow::tags::kPickUp);
   auto* look = level.ringsobject[1]->GetComponent<MatrialHandler>();
   auto* model = look->ringsObjects[0]->GetComponent<MeshRenderer>();
   EXPECT_EQ(model->sharedMaterial(), look->ringmaterials[0]);
@@ -95,7 +97,7 @@ TEST(LevelManager, MirroredCourseSpawnsAtTheLastAuthoredPositionAndRunsBackwards
   EXPECT_LT(f.car()->transform().forward().z, -0.999f);
   EXPECT_NEAR(Distance(level.ringsobject[1]->transform().position(), Vec3{0, 1, 60}), 0, 1e-4f);
   for (int i = 1; i < 4; ++i) ASSERT_TRUE(f.DriveThrough(i));
-  EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete", 1), 2);
+  EXPECT_EQ(flow::keys::LevelComplete.Get(), 2);
 }
 
 TEST(LevelManager, TimedCourseThatRunsOutFailsStaysStoppedAndALateFinishOnlyReports) {
@@ -108,19 +110,19 @@ TEST(LevelManager, TimedCourseThatRunsOutFailsStaysStoppedAndALateFinishOnlyRepo
   LevelManager& level = f.level();
   ui::Text* timer = level.Timertext.Get();
   ASSERT_NE(timer, nullptr);
-  EXPECT_TRUE(f.h().Find("levelTimer")->activeSelf());
+  EXPECT_TRUE(f.h().Find(flow::names::kLevelTimerGroup)->activeSelf());
   ASSERT_TRUE(f.DriveThrough(1));
   f.h().Seconds(2.5);
   EXPECT_EQ(timer->text, "09");
   EXPECT_EQ(timer->color, Color::Red());
   EXPECT_TRUE(level.audioSource_->isPlaying());  // the clock ticks below 10 s
-  const int coins = PlayerPrefs::GetInt("Coins", 0);
+  const int coins = flow::keys::Coins.Get();
   f.h().Seconds(9.5);
   EXPECT_TRUE(level.ToCtrlUpdate);
   EXPECT_TRUE(level.gameover);
   EXPECT_EQ(timer->text, "00");
   EXPECT_FALSE(level.audioSource_->isPlaying());
-  EXPECT_FALSE(f.h().Find("levelTimer")->activeSelf());
+  EXPECT_FALSE(f.h().Find(flow::names::kLevelTimerGroup)->activeSelf());
   EXPECT_EQ(f.h().log().Count(LogLevel::Info, "Level failed"), 1);
   EXPECT_EQ(CountEvents(events, AnalyticsKind::Event, "LevelFailed", "CareerMode", "1"), 1);
   EXPECT_EQ(CountEvents(events, AnalyticsKind::AppEvent, "GameMode", "ModeStatus", "LevelFail"), 1);
@@ -136,7 +138,7 @@ TEST(LevelManager, TimedCourseThatRunsOutFailsStaysStoppedAndALateFinishOnlyRepo
   EXPECT_EQ(CountEvents(events, AnalyticsKind::Event, "LevelComplete", "CareerMode", "1"), 1);
   f.h().Seconds(6);
   EXPECT_FALSE(PlayerPrefs::HasKey("LevelComplete"));
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), coins);
+  EXPECT_EQ(flow::keys::Coins.Get(), coins);
   EXPECT_FALSE(PlayerPrefs::HasKey("Levels"));
 }
 
@@ -147,13 +149,13 @@ TEST(LevelManager, LevelOneCompletionUnlocksLevelTwoAndPaysFiveSecondsLater) {
   Analytics::Capture events;
   ASSERT_TRUE(f.DriveThrough(1));
   ASSERT_TRUE(f.DriveThrough(2));
-  EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete", 1), 2);
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 0);
+  EXPECT_EQ(flow::keys::LevelComplete.Get(), 2);
+  EXPECT_EQ(flow::keys::Coins.Get(), 0);
   f.h().Seconds(4.7);
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 0);
+  EXPECT_EQ(flow::keys::Coins.Get(), 0);
   f.h().Seconds(0.5);
-  EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 2000);
-  EXPECT_EQ(PlayerPrefs::GetFloat("Levels", 0), 1.0f);
+  EXPECT_EQ(flow::keys::Coins.Get(), 2000);
+  EXPECT_EQ(flow::keys::Levels.Get(), 1.0f);
   EXPECT_EQ(PlayerPrefs::TypeOf("Levels"), PlayerPrefs::ValueType::Float);
   EXPECT_TRUE(f.h().Find("LevelResult")->activeSelf());
   EXPECT_TRUE(f.h().log().Contains("result: level 1 complete"));
@@ -178,12 +180,12 @@ TEST(LevelManager, ReplayingAnEarlierLevelPaysAgainWithoutLoweringProgress) {
     setup.rings = StraightCourse(2);
     CareerFixture f(setup, c.buildIndex);
     // The fixture's car took ring 0; set the earlier progress before the last ring.
-    if (c.progressBefore) PlayerPrefs::SetInt("LevelComplete", c.progressBefore);
-    PlayerPrefs::SetInt("Coins", 500);
+    if (c.progressBefore) flow::keys::LevelComplete.Set(c.progressBefore);
+    flow::keys::Coins.Set(500);
     ASSERT_TRUE(f.DriveThrough(1)) << c.buildIndex;
     f.h().Seconds(5.2);
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete", 1), c.progressAfter) << c.buildIndex;
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 2500) << c.buildIndex;
+    EXPECT_EQ(flow::keys::LevelComplete.Get(), c.progressAfter) << c.buildIndex;
+    EXPECT_EQ(flow::keys::Coins.Get(), 2500) << c.buildIndex;
     EXPECT_EQ(PlayerPrefs::HasKey("Levels"), c.progressAfter == 2) << c.buildIndex;
   }
 }
@@ -203,8 +205,8 @@ TEST(LevelManager, SpeedTrapAddsTheSpeedsAtTheInnerRingsAndJudgesAtTheLast) {
     LevelManager& level = f.level();
     ASSERT_NE(level.speedtrap_score.Get(), nullptr);
     EXPECT_EQ(level.speedtap_target->text, "/ 150");
-    ASSERT_TRUE(f.DriveThrough(1, c.second / kMphPerMetrePerSecond));
-    ASSERT_TRUE(f.DriveThrough(2, c.third / kMphPerMetrePerSecond));
+    ASSERT_TRUE(f.DriveThrough(1, c.second / cc::kMphPerMetrePerSecond));
+    ASSERT_TRUE(f.DriveThrough(2, c.third / cc::kMphPerMetrePerSecond));
     EXPECT_NEAR(level.SpeedTrap_Score, c.second + c.third, 0.01f);
     EXPECT_EQ(level.speedtrap_score->text, FormatWhole(c.second + c.third));
     ASSERT_TRUE(f.DriveThrough(3, 200));  // the last ring's speed does not count
@@ -259,7 +261,7 @@ TEST(LevelManager, DestructionCountsAnyTargetAndCompletesAtTheGoal) {
   ASSERT_TRUE(f.DriveThrough(2));
   EXPECT_EQ(level.destroyedObj->text, "05");
   EXPECT_EQ(CountEvents(events, AnalyticsKind::Event, "LevelComplete"), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete", 1), 2);
+  EXPECT_EQ(flow::keys::LevelComplete.Get(), 2);
   ASSERT_TRUE(f.DriveThrough(4));  // one more after the goal changes nothing
   EXPECT_EQ(CountEvents(events, AnalyticsKind::Event, "LevelComplete"), 1);
 }

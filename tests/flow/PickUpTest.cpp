@@ -4,6 +4,7 @@
 
 #include "flow/CareerTestSupport.h"
 #include "flow/PickUp.h"
+#include "flow/Tags.h"
 #include "platform/audio/AudioSource.h"
 
 namespace cc {
@@ -33,14 +34,14 @@ TEST(PickUp, TheDueRingCountsWithItsSoundAndARingOutOfOrderStays) {
   EXPECT_FALSE(f.DriveThrough(4));  // not due: nothing happens
   EXPECT_EQ(f.level().collectedRings, 2);
   EXPECT_TRUE(f.ring(4)->activeSelf());
-  EXPECT_EQ(f.ring(4)->tag, "Untagged");
+  EXPECT_EQ(f.ring(4)->tag, flow::tags::kUntagged);
 
   f.car()->transform().SetPosition(f.ring(2)->transform().position());
   f.h().Frames(2);
   EXPECT_FALSE(f.ring(2)->activeSelf());
   EXPECT_EQ(f.level().collectedRings, 3);
   EXPECT_EQ(RingSounds(), 1);
-  EXPECT_EQ(f.ring(3)->tag, "PickUp");
+  EXPECT_EQ(f.ring(3)->tag, flow::tags::kPickUp);
 }
 
 TEST(PickUp, OnlyThePlayersCarCounts) {

@@ -2,6 +2,8 @@
 // the ad configuration lands in the store; the next launch switches the ads on at once.
 #include <gtest/gtest.h>
 
+#include "flow/Keys.h"
+#include "flow/Tags.h"
 #include "support/GameHarness.h"
 #include "PromoServer.h"
 #include "platform/core/Resources.h"
@@ -48,11 +50,11 @@ TEST_F(BootPromoTest, ConsentStartsTheChainAndTheNextLaunchUsesTheFile) {
   EXPECT_FALSE(manager->activeSelf()) << "nothing is downloaded before consent";
   EXPECT_TRUE(server.Requests().empty());
 
-  ASSERT_TRUE(game.Press("ConsentAccept"));
-  ASSERT_TRUE(game.RunUntil([] { return cc::PlayerPrefs::GetInt("Initiilzed") == 1; }, 10));
+  ASSERT_TRUE(game.Press(flow::names::kConsentAccept));
+  ASSERT_TRUE(game.RunUntil([] { return flow::keys::Initiilzed.Get() == 1; }, 10));
   game.Frames(2);
-  EXPECT_EQ(cc::PlayerPrefs::GetString("AndriodInterstitial"), "gp-inter");
-  EXPECT_EQ(cc::PlayerPrefs::GetString("RateURL"), "https://play.example/mine");
+  EXPECT_EQ(flow::keys::AndriodInterstitial.Get(), "gp-inter");
+  EXPECT_EQ(flow::keys::RateURL.Get(), "https://play.example/mine");
   VEP_Ads* ads = manager->GetComponent<VEP_Ads>();
   ASSERT_TRUE(ads && ads->adsManager);
   EXPECT_TRUE(ads->adsManager->activeSelf());
@@ -62,7 +64,7 @@ TEST_F(BootPromoTest, ConsentStartsTheChainAndTheNextLaunchUsesTheFile) {
   game.Relaunch();
   Manager(game);
   ASSERT_TRUE(game.RunUntil([] { return cc::PlayerPrefs::HasKey("AndriodInterstitial"); }, 10));
-  EXPECT_EQ(cc::PlayerPrefs::GetString("AndriodInterstitial"), "gp-inter");
+  EXPECT_EQ(flow::keys::AndriodInterstitial.Get(), "gp-inter");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The ad configuration component over several launches: the first run waits for the chain,
 // later runs use the settings file, with and without network.
+#include "flow/Keys.h"
 #include "promo/VEP_Ads.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,12 @@ TEST_F(VEP_AdsTest, FirstRunWaitsForTheChainThenStoresTheKeysAndSwitchesTheAdsOn
   cc::Log::Capture log;
   BootPromo();
   RunFrames(1);
-  EXPECT_EQ(cc::PlayerPrefs::GetInt("Initiilzed"), 0);
+  EXPECT_EQ(flow::keys::Initiilzed.Get(), 0);
   EXPECT_FALSE(adsObject()->activeSelf()) << "no ads before the ids are stored";
   EXPECT_FALSE(cc::PlayerPrefs::HasKey("AndriodInterstitial"));
 
   ASSERT_TRUE(RunUntil([&] { return adsObject()->activeSelf(); }));
-  EXPECT_EQ(cc::PlayerPrefs::GetInt("Initiilzed"), 1);
+  EXPECT_EQ(flow::keys::Initiilzed.Get(), 1);
   ExpectAllKeysServed();
   EXPECT_EQ(log.Count(LogLevel::Info, std::string("Rate Link ") + kRateLink), 1);
   ASSERT_TRUE(adsConfig()->remote_set_);
@@ -63,7 +64,7 @@ TEST_F(VEP_AdsTest, FirstRunWithoutNetworkLeavesTheAdsOff) {
   BootPromo();
   ASSERT_TRUE(RunChain());
   RunFrames(600);
-  EXPECT_EQ(cc::PlayerPrefs::GetInt("Initiilzed"), 0);
+  EXPECT_EQ(flow::keys::Initiilzed.Get(), 0);
   EXPECT_FALSE(adsObject()->activeSelf());
   EXPECT_FALSE(cc::PlayerPrefs::HasKey("RateURL"));
   for (const AdKey& k : kAdKeys) EXPECT_FALSE(cc::PlayerPrefs::HasKey(k.key)) << k.key;

@@ -1,5 +1,6 @@
 // The cross-promotion library against a local server: the download chain and its failures,
 // targeting, the creative cache and its rotation, and the link queries.
+#include "flow/Keys.h"
 #include "promo/vep/VEP_Settings.h"
 
 #include <gtest/gtest.h>
@@ -73,10 +74,10 @@ TEST_F(VEP_SettingsTest, CacheFillsEveryThreeSecondsAndRotatesBetweenTwoGames) {
   vep::VEP_Settings& lib = *library();
   // The rotation key after each turn (one turn at once, then one per 3 s of game time).
   std::vector<int> indexAfterTurn;
-  int last = cc::PlayerPrefs::GetInt("lastAdLoaded_Vep");
+  int last = flow::keys::lastAdLoaded_Vep.Get();
   indexAfterTurn.push_back(last);
   ASSERT_TRUE(RunUntil([&] {
-    int k = cc::PlayerPrefs::GetInt("lastAdLoaded_Vep");
+    int k = flow::keys::lastAdLoaded_Vep.Get();
     if (k != last) indexAfterTurn.push_back(last = k);
     return lib.iconCached_Ads.size() >= 4;
   }));
@@ -317,7 +318,7 @@ TEST_F(VEP_SettingsTest, LinksWaitForTheFirstCacheTurn) {
 TEST_F(VEP_SettingsTest, AnOutOfRangeRotationIndexStartsOver) {
   for (int stored : {7, -3}) {
     SCOPED_TRACE(stored);
-    cc::PlayerPrefs::SetInt("lastAdLoaded_Vep", stored);
+    flow::keys::lastAdLoaded_Vep.Set(stored);
     Launch();
     BootPromo();
     ASSERT_TRUE(RunChain());

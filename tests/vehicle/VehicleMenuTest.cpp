@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/CareerTestSupport.h"
+#include "flow/Keys.h"
+#include "flow/Tags.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/DrivingAssist.h"
 #include "platform/vehicle/FlipControl.h"
@@ -29,7 +31,7 @@ void RegisterDashboardCars() {
     std::string name = box == Box::Gears ? "PlayerCars/GearCar" : "PlayerCars/CvtCar";
     Resources::RegisterPrefab(name, [box] {
       GameObject* car = GameObject::Create("DashboardCar");
-      car->tag = "Car";
+      car->tag = flow::tags::kCar;
       car->AddComponent<Rigidbody>()->SetUseGravity(false);
       car->AddComponent<BoxCollider>()->SetSize({1.8f, 1.2f, 4});
       car->AddComponent<VehicleController>()->SetEnabled(false);
@@ -57,7 +59,7 @@ CourseSetup DashboardCourse(Box box = Box::Gears, std::function<void()> before =
   return setup;
 }
 
-VehicleMenu& Spawner() { return *GameObject::FindWithTag("Canves")->GetComponent<VehicleMenu>(); }
+VehicleMenu& Spawner() { return *GameObject::FindWithTag(flow::tags::kCanves)->GetComponent<VehicleMenu>(); }
 
 TEST(VehicleMenu, SpeedCaptionAndNeedleShowWholeMilesPerHour) {
   CareerFixture f(DashboardCourse());
@@ -72,7 +74,7 @@ TEST(VehicleMenu, SpeedCaptionAndNeedleShowWholeMilesPerHour) {
     menu.vp->velMag = c.metresPerSecond;
     f.h().Frame();
     EXPECT_EQ(menu.speedText->text, c.caption);
-    EXPECT_NEAR(menu.carSpeed, c.metresPerSecond * 2.23694f, 1e-3f);
+    EXPECT_NEAR(menu.carSpeed, c.metresPerSecond * kMphPerMetrePerSecond, 1e-3f);
     EXPECT_EQ(menu.needleRotation, c.needle);
     EXPECT_NEAR(DeltaAngle(menu.needle->transform().localEulerAngles().z, -c.needle), 0, 0.01f) << c.caption;
   }
@@ -150,7 +152,7 @@ TEST(VehicleMenu, StuntModeSetsUpTheCarsAirControlAndTheStuntCaptions) {
   } cases[] = {{-1, {0, 0, 0}, {0, 0, 0}, false}, {0, {0, 0, 0}, {0, 0, 0}, false}, {1, {10, 10, -10}, {0, 0, 0}, true}};
   for (const Case& c : cases) {
     CareerFixture f(DashboardCourse(Box::Gears, [&c] {
-      if (c.isStuntMode >= 0) PlayerPrefs::SetInt("IsStuntMode", c.isStuntMode);
+      if (c.isStuntMode >= 0) flow::keys::IsStuntMode.Set(c.isStuntMode);
     }));
     const bool stunt = c.isStuntMode == 1;
     VehicleMenu& menu = Spawner();
@@ -168,7 +170,7 @@ TEST(VehicleMenu, StuntModeSetsUpTheCarsAirControlAndTheStuntCaptions) {
 }
 
 TEST(VehicleMenu, StuntCaptionStaysTwoSecondsAfterTheStunt) {
-  CareerFixture f(DashboardCourse(Box::Gears, [] { PlayerPrefs::SetInt("IsStuntMode", 1); }));
+  CareerFixture f(DashboardCourse(Box::Gears, [] { flow::keys::IsStuntMode.Set(1); }));
   VehicleMenu& menu = Spawner();
   StuntDetector* detector = menu.stunter.Get();
   ASSERT_NE(detector, nullptr);
@@ -197,7 +199,7 @@ TEST(VehicleMenu, SteeringPresetCaption) {
 }
 
 TEST(VehicleMenu, ASelectedCarOutsideTheListSpawnsNothing) {
-  CareerFixture f(DashboardCourse(Box::Gears, [] { PlayerPrefs::SetInt("CarSelected", 3); }));
+  CareerFixture f(DashboardCourse(Box::Gears, [] { flow::keys::CarSelected.Set(3); }));
   EXPECT_EQ(f.car(), nullptr);
   EXPECT_EQ(Spawner().vp.Get(), nullptr);
   EXPECT_EQ(f.h().log().Count(LogLevel::Error, "car number 3 is not in the list"), 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flow/LevelManager.h"
+#include "flow/Tags.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -44,9 +45,9 @@ void CareerAutopilot::SetCourse(const LevelData& data) {
 
 bool CareerAutopilot::FindCar() {
   if (!car)
-    if (GameObject* go = GameObject::FindWithTag("Car")) car = go->GetComponent<VehicleController>();
+    if (GameObject* go = GameObject::FindWithTag(flow::tags::kCar)) car = go->GetComponent<VehicleController>();
   if (!level)
-    if (GameObject* go = GameObject::FindWithTag("LevelManager")) level = go->GetComponent<LevelManager>();
+    if (GameObject* go = GameObject::FindWithTag(flow::tags::kLevelManager)) level = go->GetComponent<LevelManager>();
   return car && level;
 }
 

@@ -9,7 +9,6 @@ void BuildCareerLevelScene(int buildIndex);
 void RegisterCareerContent();
 
 namespace career {
-inline constexpr const char* kRingPrefab = "Ring";
 inline constexpr const char* kLevelHudPrefab = "LevelHudCanvas";
 /// Where the torus and the trigger sit above the ring's position (the car's origin height
 /// when it passes), metres.

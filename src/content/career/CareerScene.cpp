@@ -4,11 +4,12 @@
 
 #include "content/AutoPlayer.h"
 #include "content/career/CareerAutopilot.h"
-#include "content/career/CareerCamera.h"
+#include "content/standin/CareerCamera.h"
 #include "content/career/CareerContent.h"
 #include "content/career/LevelData.h"
 #include "content/career/TrackPieces.h"
 #include "flow/LevelManager.h"
+#include "flow/Tags.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/GameClips.h"
 #include "platform/core/Log.h"
@@ -31,11 +32,11 @@ namespace {
 
 void BuildCameraAndSun() {
   GameObject* camera = GameObject::Create("Main Camera");
-  camera->tag = "MainCamera";
+  camera->tag = flow::tags::kMainCamera;
   Camera* view = camera->AddComponent<Camera>();
   view->farClipPlane = 1500;
   camera->AddComponent<AudioListener>();
-  camera->AddComponent<career::CareerCamera>();
+  camera->AddComponent<standin::CareerCamera>();
 
   GameObject* sun = GameObject::Create("Directional Light");
   Light* light = sun->AddComponent<Light>();
@@ -64,9 +65,9 @@ void BuildCareerLevelScene(int buildIndex) {
   Resources::Instantiate(career::kLevelHudPrefab);
 
   GameObject* holder = GameObject::Create("LevelManager");
-  holder->tag = "LevelManager";
+  holder->tag = flow::tags::kLevelManager;
   auto* manager = holder->AddComponent<LevelManager>();
-  manager->ring = career::kRingPrefab;
+  manager->ring = flow::names::kRingPrefab;
   manager->ringPosition = level->RingPositions();
   manager->timeMode = level->timeMode;
   manager->leveltime = level->timeLimit;

@@ -3,7 +3,8 @@
 // The spawner VehicleMenu lives on the canvas object itself.
 #include "content/career/CareerContent.h"
 #include "content/cars/CarTable.h"
-#include "content/career/LevelResultBanner.h"
+#include "content/standin/LevelResultBanner.h"
+#include "flow/Tags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GameClips.h"
@@ -114,7 +115,7 @@ void BuildDashboard(VehicleMenu& menu, Transform* hud) {
 GameObject* BuildLevelHud() {
   ui::Canvas* canvas = ui::CreateCanvas("LevelCanvas", 5);
   GameObject& canvasObject = canvas->gameObject();
-  canvasObject.tag = "Canves";
+  canvasObject.tag = flow::tags::kCanves;
   Transform* root = &canvas->transform();
 
   // The spawner goes on first so every widget below can be bound to it.
@@ -128,14 +129,14 @@ GameObject* BuildLevelHud() {
   hud->Stretch();
   Transform* h = &hud->transform();
 
-  RectTransform* timerGroup = ui::CreateUiObject("levelTimer", h, {160, 70}, {0, -50});
+  RectTransform* timerGroup = ui::CreateUiObject(flow::names::kLevelTimerGroup, h, {160, 70}, {0, -50});
   timerGroup->SetAnchors({0.5f, 1}, {0.5f, 1});
   ui::Image* timerBack = ui::CreateImage("timerBack", &timerGroup->transform(), {160, 70}, {0, 0}, {}, kPanel);
   timerBack->raycastTarget = false;
-  Label("timerText", &timerGroup->transform(), "00", {160, 70}, {0, 0}, 48);
+  Label(flow::names::kTimerText, &timerGroup->transform(), "00", {160, 70}, {0, 0}, 48);
 
-  CounterGroup("destruction objects", h, {170, -60}, "DESTROY", "00", true);
-  CounterGroup("speedTrap objects", h, {170, -60}, "SPEED", "/ 0", false);  // never beside the other
+  CounterGroup(flow::names::kDestructionGroup, h, {170, -60}, "DESTROY", "00", true);
+  CounterGroup(flow::names::kSpeedTrapGroup, h, {170, -60}, "SPEED", "/ 0", false);  // never beside the other
 
   BuildDashboard(*menu, h);
 
@@ -156,7 +157,7 @@ GameObject* BuildLevelHud() {
   ui::Text* detail = Label("LevelResultDetail", &banner->transform(), "", {1000, 60}, {0, -50}, 30);
   banner->gameObject().SetActive(false);
 
-  auto* result = canvasObject.AddComponent<LevelResultBanner>();
+  auto* result = canvasObject.AddComponent<standin::LevelResultBanner>();
   result->banner = &banner->gameObject();
   result->caption = caption;
   result->detail = detail;

@@ -6,6 +6,7 @@
 #include "content/career/CareerContent.h"
 #include "flow/MatrialHandler.h"
 #include "flow/PickUp.h"
+#include "flow/Tags.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
@@ -42,7 +43,7 @@ const RingAssets& Assets() {
 
 GameObject* BuildRing() {
   const RingAssets& a = Assets();
-  GameObject* root = GameObject::Create("Ring");
+  GameObject* root = GameObject::Create(flow::names::kRingPrefab);
   auto* look = root->AddComponent<MatrialHandler>();
 
   // The opening is a little smaller than the torus so the car is well inside when it counts.
@@ -75,6 +76,6 @@ GameObject* BuildRing() {
 
 }  // namespace
 
-void RegisterRingPrefab() { Resources::RegisterPrefab(kRingPrefab, BuildRing); }
+void RegisterRingPrefab() { Resources::RegisterPrefab(flow::names::kRingPrefab, BuildRing); }
 
 }  // namespace content::career

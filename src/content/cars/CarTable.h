@@ -71,7 +71,6 @@ inline constexpr std::array<CarSpec, 6> kCarTable{{
 inline constexpr int kCarCount = static_cast<int>(kCarTable.size());
 
 /// Template name of car `index` ("PlayerCars/" + its name), for the spawner's list.
-inline constexpr const char* kPlayerCarFolder = "PlayerCars/";
 
 /// The car named `name`, or null.
 inline const CarSpec* FindCar(std::string_view name) {

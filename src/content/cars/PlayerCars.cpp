@@ -8,6 +8,7 @@
 #include "content/cars/CarLights.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/VehicleContent.h"
+#include "flow/Tags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GameClips.h"
@@ -143,7 +144,7 @@ std::shared_ptr<Material> CarPaint(const CarSpec& entry) {
 namespace {
 GameObject* AssemblePlayerCar(const CarSpec& entry) {
   GameObject* root = GameObject::Create(entry.name);
-  root->tag = "Car";
+  root->tag = flow::tags::kCar;
   Transform& car = root->transform();
   const BodyLayout layout = LayoutFor(entry);
 
@@ -219,7 +220,7 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
   vc->wheelRollSnd = roll;
 
   GameObject* pivot = GameObject::Create("CameraPivot", &car);
-  pivot->tag = "CameraPivot";
+  pivot->tag = flow::tags::kCameraPivot;
   pivot->transform().SetLocalPosition(Vec3(0, body.deckY + layout.cabinHeight * 0.5f, 0));
 
   // Drivetrain.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/cars/CarHooks.h"
+#include "flow/Tags.h"
 #include "platform/audio/GameClips.h"
 #include "platform/core/Resources.h"
 
@@ -31,7 +32,7 @@ void RegisterVehicleContent() {
   for (const CarSpec& entry : kCarTable) {
     CarPaint(entry);
     const CarSpec* car = &entry;
-    cc::Resources::RegisterPrefab(std::string(kPlayerCarFolder) + entry.name,
+    cc::Resources::RegisterPrefab(std::string(flow::names::kPlayerCarsFolder) + entry.name,
                                   [car]() { return BuildPlayerCar(*car); });
   }
   cc::Resources::RegisterPrefab(kPoliceCarPrefab, []() { return BuildPoliceCar(false); });

@@ -9,6 +9,9 @@
 
 namespace cc {
 
+/// Miles per hour in one metre per second: speeds are m/s everywhere and shown in mph.
+inline constexpr float kMphPerMetrePerSecond = 2.23694f;
+
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;

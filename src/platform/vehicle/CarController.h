@@ -20,7 +20,6 @@ enum class CarDriveType { FrontWheelDrive, RearWheelDrive, FourWheelDrive };
 class CarController : public Component {
  public:
   /// Speed of a rigid body in miles per hour per metre per second.
-  static constexpr float kMphPerMetrePerSecond = 2.2369363f;
 
   CarDriveType carDriveType = CarDriveType::FourWheelDrive;
   /// Front left, front right, rear left, rear right.

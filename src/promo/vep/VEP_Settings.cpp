@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/Keys.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -177,22 +178,22 @@ bool VEP_Settings::IsAdValid(int) {
     GetTargetedAdsList();
   }
   if (targeted_Apps->empty()) return false;
-  int index = cc::PlayerPrefs::GetInt(kRotationKey, 0);
+  int index = flow::keys::lastAdLoaded_Vep.Get();
   // A negative index (a hand-edited store) would read outside the list like a too large one.
   if (index < 0 || index >= static_cast<int>(targeted_Apps->size()))
-    cc::PlayerPrefs::SetInt(kRotationKey, 0);
+    flow::keys::lastAdLoaded_Vep.Set(0);
   return true;
 }
 
 void VEP_Settings::UpdatePrefabForNextAd() {
-  int next = cc::PlayerPrefs::GetInt(kRotationKey, 0) + 1;
+  int next = flow::keys::lastAdLoaded_Vep.Get() + 1;
   if (!targeted_Apps || next >= static_cast<int>(targeted_Apps->size())) next = 0;
-  cc::PlayerPrefs::SetInt(kRotationKey, next);
+  flow::keys::lastAdLoaded_Vep.Set(next);
 }
 
 void VEP_Settings::CacheIconAd() {
   if (!IsAdValid()) return;
-  const std::string& appName = (*targeted_Apps)[cc::PlayerPrefs::GetInt(kRotationKey, 0)];
+  const std::string& appName = (*targeted_Apps)[flow::keys::lastAdLoaded_Vep.Get()];
   if (const AppData_Struct* app = FindApp(appName)) StartCoroutine(LoadImage(*app));
   UpdatePrefabForNextAd();
 }

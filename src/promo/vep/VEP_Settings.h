@@ -22,7 +22,6 @@ class VEP_Settings : public cc::Component {
   /// Name of the settings asset in the resource registry.
   static constexpr const char* kSettingsAsset = "VEP_Settings";
   /// Store key: index in targeted_Apps of the next game whose creative is cached.
-  static constexpr const char* kRotationKey = "lastAdLoaded_Vep";
   /// Game seconds between cache turns while the cache has room, and while it is full.
   static constexpr float kRefillSeconds = 3.0f;
   static constexpr float kFullSeconds = 10.0f;

@@ -4,6 +4,7 @@
 
 #include "GlFixture.h"
 #include "content/RenderTestScene.h"
+#include "flow/Scenes.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -15,8 +16,8 @@ using RenderTestScene = GlFixture;
 TEST_F(RenderTestScene, DrawsShadowsRingSparksAndUi) {
   SceneManager::ClearRegistry();
   content::RegisterRenderTestScene(22);
-  ASSERT_EQ(SceneManager::IndexOfName("render-test"), 22);
-  SceneManager::LoadScene("render-test");
+  ASSERT_EQ(SceneManager::IndexOfName(flow::kRenderTestName), flow::kRenderTestScene);
+  SceneManager::LoadScene(flow::kRenderTestName);
   Frames(12);
   Image img = Shot("render_test_scene.png");
   auto* sparks = GameObject::Find("Sparks")->GetComponent<ParticleSystem>();
@@ -43,7 +44,7 @@ TEST_F(RenderTestSceneGles, GlesDrawsTheSamePictureAsDesktopGl) {
     descriptions[gles] = GraphicsDescription();
     SceneManager::ClearRegistry();
     content::RegisterRenderTestScene(22);
-    SceneManager::LoadScene(22);
+    SceneManager::LoadScene(flow::kRenderTestScene);
     Frames(4);
     pictures[gles] = Shot(gles ? "render_test_gles.png" : "");
     SceneManager::ClearRegistry();

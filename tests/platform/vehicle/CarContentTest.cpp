@@ -7,6 +7,7 @@
 
 #include "VehicleFixture.h"
 #include "content/cars/CarLights.h"
+#include "flow/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshFilter.h"
@@ -51,7 +52,7 @@ TEST(CarContent, EveryPlayerCarCarriesItsPartsAndDensePanels) {
   for (const content::CarSpec& entry : content::kCarTable) {
     GameObject* car = w.Car(entry.name);
     ASSERT_NE(car, nullptr) << entry.name;
-    EXPECT_EQ(car->tag, "Car");
+    EXPECT_EQ(car->tag, flow::tags::kCar);
     auto* vc = car->GetComponent<VehicleController>();
     ASSERT_NE(vc, nullptr);
     ASSERT_EQ(vc->suspensions.size(), 4u) << entry.name;
@@ -67,7 +68,7 @@ TEST(CarContent, EveryPlayerCarCarriesItsPartsAndDensePanels) {
       EXPECT_NE(c, nullptr) << entry.name;
     Transform* pivot = car->transform().FindDeep("CameraPivot");
     ASSERT_NE(pivot, nullptr);
-    EXPECT_EQ(pivot->gameObject().tag, "CameraPivot");
+    EXPECT_EQ(pivot->gameObject().tag, flow::tags::kCameraPivot);
     for (const char* panel : {"DoorFL", "DoorFR", "Hood", "Trunk", "FrontBumper", "RearBumper"}) {
       Transform* t = car->transform().FindDeep(panel);
       ASSERT_NE(t, nullptr) << entry.name << " " << panel;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "VehicleFixture.h"
+#include "flow/Keys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -112,7 +113,7 @@ TEST(Parts, StoreStuntsValuesAddsTotalsAndRaisesOnlyBests) {
   VehicleWorld w;
   w.Ground();
   auto* stunts = w.Car("Cruiser")->GetComponent<StuntDetector>();
-  PlayerPrefs::SetFloat("SingleDrift", 100);
+  flow::keys::SingleDrift.Set(100);
   stunts->driftScore = 40;
   stunts->driftDist = 12;
   stunts->jumpDist = 30;
@@ -121,15 +122,15 @@ TEST(Parts, StoreStuntsValuesAddsTotalsAndRaisesOnlyBests) {
   stunts->driftDist = 5;
   stunts->jumpDist = 0;
   stunts->StoreStuntsValues();
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("TotalDrift"), 190);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("DriftDistance"), 17);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("JumpDistance"), 30);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SingleDrift"), 150);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SingleDriftDistance"), 12);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SingleJumpDistance"), 30);
+  EXPECT_FLOAT_EQ(flow::keys::TotalDrift.Get(), 190);
+  EXPECT_FLOAT_EQ(flow::keys::DriftDistance.Get(), 17);
+  EXPECT_FLOAT_EQ(flow::keys::JumpDistance.Get(), 30);
+  EXPECT_FLOAT_EQ(flow::keys::SingleDrift.Get(), 150);
+  EXPECT_FLOAT_EQ(flow::keys::SingleDriftDistance.Get(), 12);
+  EXPECT_FLOAT_EQ(flow::keys::SingleJumpDistance.Get(), 30);
   stunts->storeValues = false;
   stunts->StoreStuntsValues();
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("TotalDrift"), 190);
+  EXPECT_FLOAT_EQ(flow::keys::TotalDrift.Get(), 190);
 }
 
 TEST(Parts, StuntRecordCopyStartsWithoutProgress) {

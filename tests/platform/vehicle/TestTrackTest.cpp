@@ -6,6 +6,9 @@
 #include "VehicleFixture.h"
 #include "content/SceneList.h"
 #include "content/cars/TestTrackDriver.h"
+#include "flow/Keys.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
@@ -57,8 +60,8 @@ TEST(TestTrack, RampJumpRecordsTheFlightDistance) {
   EXPECT_EQ(landings, 1);
   EXPECT_NEAR(stunts->lastJumpDist, flight, flight * 0.1f);
   EXPECT_EQ(stunts->jumpDist, 0) << "cleared after the landing";
-  EXPECT_NEAR(PlayerPrefs::GetFloat("JumpDistance"), stunts->lastJumpDist, 1e-3f);
-  EXPECT_NEAR(PlayerPrefs::GetFloat("SingleJumpDistance"), stunts->lastJumpDist, 1e-3f);
+  EXPECT_NEAR(flow::keys::JumpDistance.Get(), stunts->lastJumpDist, 1e-3f);
+  EXPECT_NEAR(flow::keys::SingleJumpDistance.Get(), stunts->lastJumpDist, 1e-3f);
   w.Seconds(2);
   EXPECT_GT(car->transform().up().y, 0.8f) << "landed on its wheels";
 }
@@ -99,8 +102,8 @@ TEST(TestTrack, HandbrakeTurnAtSpeedRecordsADrift) {
   EXPECT_GT(stunts->lastDriftDist, 5);
   EXPECT_FLOAT_EQ(hookScore, stunts->lastDriftScore);
   EXPECT_EQ(stunts->driftScore, 0) << "cleared after the drift";
-  EXPECT_NEAR(PlayerPrefs::GetFloat("TotalDrift"), stunts->lastDriftScore, 1e-3f);
-  EXPECT_NEAR(PlayerPrefs::GetFloat("DriftDistance"), stunts->lastDriftDist, 1e-3f);
+  EXPECT_NEAR(flow::keys::TotalDrift.Get(), stunts->lastDriftScore, 1e-3f);
+  EXPECT_NEAR(flow::keys::DriftDistance.Get(), stunts->lastDriftDist, 1e-3f);
   EXPECT_GE(stunts->score, stunts->lastDriftScore);
   EXPECT_GT(TireMarkMesh::Get().segmentCount(), 10) << "the slide left skid marks";
 }
@@ -152,14 +155,14 @@ TEST(TestTrack, PoliceCarOnMoveInputsFollowsTheWaypointLoop) {
 
 TEST(TestTrack, SceneIsRegisteredByName) {
   VehicleWorld w;
-  content::RegisterTestTrackScene(content::kTestTrackScene);
-  EXPECT_EQ(SceneManager::IndexOfName(content::kTestTrackName), content::kTestTrackScene);
-  SceneManager::LoadScene(content::kTestTrackName);
+  content::RegisterTestTrackScene(flow::kTestTrackScene);
+  EXPECT_EQ(SceneManager::IndexOfName(flow::kTestTrackName), flow::kTestTrackScene);
+  SceneManager::LoadScene(flow::kTestTrackName);
   w.Steps(2);
-  GameObject* car = GameObject::FindWithTag("Car");
+  GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
   ASSERT_NE(car, nullptr);
   EXPECT_NE(car->GetComponent<VehicleController>(), nullptr);
-  EXPECT_NE(GameObject::FindWithTag("CameraPivot"), nullptr);
+  EXPECT_NE(GameObject::FindWithTag(flow::tags::kCameraPivot), nullptr);
   // Six cars of the table and the police car stand in the line-up.
   int parked = 0;
   for (GameObject* go : AllGameObjects())
@@ -179,10 +182,10 @@ TEST(TestTrack, AutoplayLapsTheTrackForTwentySeconds) {
   options.startScene = -1;
   options.autoplay = true;
   test::GameHarness h(options);
-  content::RegisterTestTrackScene(content::kTestTrackScene);
-  SceneManager::LoadScene(content::kTestTrackName);
+  content::RegisterTestTrackScene(flow::kTestTrackScene);
+  SceneManager::LoadScene(flow::kTestTrackName);
   h.Seconds(20);
-  GameObject* car = GameObject::FindWithTag("Car");
+  GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
   ASSERT_NE(car, nullptr);
   auto* driver = car->GetComponent<content::TestTrackDriver>();
   ASSERT_NE(driver, nullptr) << "the scripted driver took the wheel";

@@ -7,6 +7,7 @@
 #include "content/TestTrack.h"
 #include "content/cars/CarTable.h"
 #include "content/cars/VehicleContent.h"
+#include "flow/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -37,7 +38,7 @@ class VehicleWorld {
   /// A player car from its template, at `position` facing along `forward`.
   GameObject* Car(const std::string& name, const Vec3& position = Vec3(0, 0.6f, 0),
                   const Vec3& forward = kVecForward) {
-    return Resources::Instantiate(std::string(content::kPlayerCarFolder) + name, position,
+    return Resources::Instantiate(std::string(flow::names::kPlayerCarsFolder) + name, position,
                                   LookRotation(forward, kVecUp));
   }
   /// Runs physics steps (each 0.02 s of game time) by running frames of 1/50 s.

@@ -4,14 +4,18 @@
 // player is never stuck. Lives on a persistent object made at launch.
 #include "platform/core/Component.h"
 
-namespace content {
+namespace content::standin {
 
 class StandInNavigation : public cc::Component {
  public:
   void Update() override;
 };
 
+/// A scene whose content is not built yet: a camera and a caption (the main menu and level
+/// selection stand-ins list every playable scene as buttons).
+void BuildPlaceholderScene(int buildIndex, const char* title);
+
 /// Loads the main menu directly, as the home buttons do.
 void GoToMainMenu();
 
-}  // namespace content
+}  // namespace content::standin

@@ -1,15 +1,16 @@
-#include "content/career/CareerCamera.h"
+#include "content/standin/CareerCamera.h"
 
 #include <cmath>
 
+#include "flow/Tags.h"
 #include "platform/core/Time.h"
 
-namespace content::career {
+namespace content::standin {
 
 using namespace cc;
 
 void CareerCamera::LateUpdate() {
-  if (!target) target = GameObject::FindWithTag("Car");
+  if (!target) target = GameObject::FindWithTag(flow::tags::kCar);
   GameObject* car = target.Get();
   if (!car) return;
   const Vec3 carPosition = car->transform().position();
@@ -27,4 +28,4 @@ void CareerCamera::LateUpdate() {
   placed = true;
 }
 
-}  // namespace content::career
+}  // namespace content::standin

@@ -1,17 +1,18 @@
-#include "content/StandInNavigation.h"
+#include "content/standin/StandInNavigation.h"
 
 #include "content/SceneList.h"
+#include "flow/Scenes.h"
 #include "flow/UiSound.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
-namespace content {
+namespace content::standin {
 
 void GoToMainMenu() {
   PlayClick();
   cc::Time::SetTimeScale(1);  // a paused level must not stay paused in the menu
-  cc::SceneManager::LoadScene("Main Menu");
+  cc::SceneManager::LoadScene(flow::kMainMenuName);
 }
 
 void StandInNavigation::Update() {
@@ -20,8 +21,8 @@ void StandInNavigation::Update() {
   if (!scene) return;
   int index = scene->buildIndex();
   // The boot scene and the menus themselves have nothing to go back to yet.
-  if (index == kBootScene || index == kMainMenu || index < 0) return;
+  if (index == flow::kBootScene || index == flow::kMainMenu || index < 0) return;
   GoToMainMenu();
 }
 
-}  // namespace content
+}  // namespace content::standin

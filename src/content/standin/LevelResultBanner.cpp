@@ -1,15 +1,16 @@
-#include "content/career/LevelResultBanner.h"
+#include "content/standin/LevelResultBanner.h"
 
 #include <fmt/format.h>
 
 #include "content/AutoPlayer.h"
+#include "flow/Keys.h"
 #include "flow/LevelManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 
-namespace content::career {
+namespace content::standin {
 
 using namespace cc;
 
@@ -20,7 +21,7 @@ void LevelResultBanner::Awake() {
 
 void LevelResultBanner::Start() {
   startTime = Time::time();
-  startCoins = PlayerPrefs::GetInt("Coins", 0);
+  startCoins = flow::keys::Coins.Get();
 }
 
 void LevelResultBanner::Report(bool complete) {
@@ -28,7 +29,7 @@ void LevelResultBanner::Report(bool complete) {
   done = true;
   const int level = LevelManager::LevelNumber();
   const double seconds = Time::time() - startTime;
-  const int coins = PlayerPrefs::GetInt("Coins", 0) - startCoins;
+  const int coins = flow::keys::Coins.Get() - startCoins;
   if (GameObject* b = banner.Get()) b->SetActive(true);
   if (GameObject* h = hud.Get()) h->SetActive(false);
   if (ui::Text* c = caption.Get()) c->text = complete ? "LEVEL COMPLETE" : "LEVEL FAILED";
@@ -39,4 +40,4 @@ void LevelResultBanner::Report(bool complete) {
   if (AutoplayEnabled()) Application::Quit(0);
 }
 
-}  // namespace content::career
+}  // namespace content::standin

@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
-namespace content::career {
+namespace content::standin {
 
 class LevelResultBanner : public cc::Component {
  public:
@@ -29,4 +29,4 @@ class LevelResultBanner : public cc::Component {
   bool done = false;
 };
 
-}  // namespace content::career
+}  // namespace content::standin

@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
-namespace content::career {
+namespace content::standin {
 
 class CareerCamera : public cc::Component {
  public:
@@ -21,4 +21,4 @@ class CareerCamera : public cc::Component {
   bool placed = false;
 };
 
-}  // namespace content::career
+}  // namespace content::standin
