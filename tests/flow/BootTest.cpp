@@ -37,10 +37,10 @@ TEST(Boot, FirstLaunchWaitsForConsentThenSplashesIntoTheWelcomeLevel) {
   h.Seconds(2.9);
   EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
   EXPECT_NE(h.Find("loading screen canvas"), nullptr);
-  EXPECT_FALSE(PlayerPrefs::HasKey("Quality"));
+  EXPECT_FALSE(PlayerPrefs::HasKey(flow::keys::Quality.name));
   ASSERT_TRUE(h.RunUntilScene(flow::kWelcomeLevel, 0.5));
-  EXPECT_EQ(PlayerPrefs::GetInt("Quality", -1), 0);
-  EXPECT_EQ(PlayerPrefs::TypeOf("Quality"), PlayerPrefs::ValueType::Int);
+  EXPECT_EQ(PlayerPrefs::GetInt(flow::keys::Quality.name, -1), 0);
+  EXPECT_EQ(PlayerPrefs::TypeOf(flow::keys::Quality.name), PlayerPrefs::ValueType::Int);
   EXPECT_EQ(h.log().Count(LogLevel::Info, "scene 1 active"), 1);
 }
 

@@ -1,10 +1,17 @@
 // A whole game run repeats exactly: the same launch and inputs give the same car, frame for
-// frame, however many runs came before it in the process.
+// frame, however many runs came before it in the process, and the same car as the run that
+// was recorded in tests/flow/determinism.hash.
+//
+// A change that is meant to move the simulation (a new car setting, a physics change)
+// refreshes the recorded value with:
+//   CC_UPDATE_DETERMINISM_HASH=1 build/debug/tests/test_flow --gtest_filter='Determinism.*'
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
-#include "content/SceneList.h"
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +20,8 @@
 
 namespace cc {
 namespace {
+
+const std::string kHashFile = std::string(CC_SOURCE_DIR) + "/tests/flow/determinism.hash";
 
 // FNV-1a over the car's pose and velocity, sampled once per second of play.
 uint64_t PlayAndHash() {
@@ -42,10 +51,21 @@ uint64_t PlayAndHash() {
   return hash;
 }
 
-TEST(Determinism, ACareerRunRepeatsExactly) {
+TEST(Determinism, ACareerRunRepeatsExactlyAndMatchesTheRecordedRun) {
   uint64_t first = PlayAndHash();
   uint64_t second = PlayAndHash();
   EXPECT_EQ(first, second);
+
+  const std::string shown = std::to_string(first);
+  if (const char* update = std::getenv("CC_UPDATE_DETERMINISM_HASH"); update && *update == '1') {
+    std::ofstream(kHashFile) << shown << "\n";
+    GTEST_SKIP() << "recorded " << shown << " in " << kHashFile;
+  }
+  std::ifstream in(kHashFile);
+  std::string recorded;
+  ASSERT_TRUE(in >> recorded) << "no recorded run in " << kHashFile;
+  EXPECT_EQ(shown, recorded) << "the career run no longer matches the recorded one; if the change "
+                                "is meant to move the simulation, refresh it (see the top of this file)";
 }
 
 }  // namespace

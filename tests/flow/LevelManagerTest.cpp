@@ -137,9 +137,9 @@ TEST(LevelManager, TimedCourseThatRunsOutFailsStaysStoppedAndALateFinishOnlyRepo
   ASSERT_TRUE(f.DriveThrough(4));  // the last ring: completion analytics only
   EXPECT_EQ(CountEvents(events, AnalyticsKind::Event, "LevelComplete", "CareerMode", "1"), 1);
   f.h().Seconds(6);
-  EXPECT_FALSE(PlayerPrefs::HasKey("LevelComplete"));
+  EXPECT_FALSE(PlayerPrefs::HasKey(flow::keys::LevelComplete.name));
   EXPECT_EQ(flow::keys::Coins.Get(), coins);
-  EXPECT_FALSE(PlayerPrefs::HasKey("Levels"));
+  EXPECT_FALSE(PlayerPrefs::HasKey(flow::keys::Levels.name));
 }
 
 TEST(LevelManager, LevelOneCompletionUnlocksLevelTwoAndPaysFiveSecondsLater) {
@@ -156,7 +156,7 @@ TEST(LevelManager, LevelOneCompletionUnlocksLevelTwoAndPaysFiveSecondsLater) {
   f.h().Seconds(0.5);
   EXPECT_EQ(flow::keys::Coins.Get(), 2000);
   EXPECT_EQ(flow::keys::Levels.Get(), 1.0f);
-  EXPECT_EQ(PlayerPrefs::TypeOf("Levels"), PlayerPrefs::ValueType::Float);
+  EXPECT_EQ(PlayerPrefs::TypeOf(flow::keys::Levels.name), PlayerPrefs::ValueType::Float);
   EXPECT_TRUE(f.h().Find("LevelResult")->activeSelf());
   EXPECT_TRUE(f.h().log().Contains("result: level 1 complete"));
   EXPECT_TRUE(f.h().log().Contains("coins 2000"));
@@ -186,7 +186,7 @@ TEST(LevelManager, ReplayingAnEarlierLevelPaysAgainWithoutLoweringProgress) {
     f.h().Seconds(5.2);
     EXPECT_EQ(flow::keys::LevelComplete.Get(), c.progressAfter) << c.buildIndex;
     EXPECT_EQ(flow::keys::Coins.Get(), 2500) << c.buildIndex;
-    EXPECT_EQ(PlayerPrefs::HasKey("Levels"), c.progressAfter == 2) << c.buildIndex;
+    EXPECT_EQ(PlayerPrefs::HasKey(flow::keys::Levels.name), c.progressAfter == 2) << c.buildIndex;
   }
 }
 
@@ -280,8 +280,8 @@ TEST(LevelManager, CompletionAfterFailureWritesAndPaysNothing) {
   f.h().Seconds(6);
   EXPECT_EQ(CountEvents(events, AnalyticsKind::Event, "LevelComplete", "CareerMode", "1"), 1);
   EXPECT_EQ(CountEvents(events, AnalyticsKind::AppEvent, "GameMode", "ModeStatus", "LevelComplete"), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("LevelComplete"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+  EXPECT_FALSE(PlayerPrefs::HasKey(flow::keys::LevelComplete.name));
+  EXPECT_FALSE(PlayerPrefs::HasKey(flow::keys::Coins.name));
   EXPECT_EQ(f.h().log().Count(LogLevel::Info, "result: "), 1);  // reported once, as failed
 }
 

@@ -59,11 +59,11 @@ TEST_F(BootPromoTest, ConsentStartsTheChainAndTheNextLaunchUsesTheFile) {
   ASSERT_TRUE(ads && ads->adsManager);
   EXPECT_TRUE(ads->adsManager->activeSelf());
 
-  cc::PlayerPrefs::DeleteKey("AndriodInterstitial");
+  cc::PlayerPrefs::DeleteKey(flow::keys::AndriodInterstitial.name);
   server.Stop();
   game.Relaunch();
   Manager(game);
-  ASSERT_TRUE(game.RunUntil([] { return cc::PlayerPrefs::HasKey("AndriodInterstitial"); }, 10));
+  ASSERT_TRUE(game.RunUntil([] { return cc::PlayerPrefs::HasKey(flow::keys::AndriodInterstitial.name); }, 10));
   EXPECT_EQ(flow::keys::AndriodInterstitial.Get(), "gp-inter");
 }
 

@@ -45,7 +45,7 @@ TEST_F(VEP_AdsTest, FirstRunWaitsForTheChainThenStoresTheKeysAndSwitchesTheAdsOn
   RunFrames(1);
   EXPECT_EQ(flow::keys::Initiilzed.Get(), 0);
   EXPECT_FALSE(adsObject()->activeSelf()) << "no ads before the ids are stored";
-  EXPECT_FALSE(cc::PlayerPrefs::HasKey("AndriodInterstitial"));
+  EXPECT_FALSE(cc::PlayerPrefs::HasKey(flow::keys::AndriodInterstitial.name));
 
   ASSERT_TRUE(RunUntil([&] { return adsObject()->activeSelf(); }));
   EXPECT_EQ(flow::keys::Initiilzed.Get(), 1);
@@ -66,7 +66,7 @@ TEST_F(VEP_AdsTest, FirstRunWithoutNetworkLeavesTheAdsOff) {
   RunFrames(600);
   EXPECT_EQ(flow::keys::Initiilzed.Get(), 0);
   EXPECT_FALSE(adsObject()->activeSelf());
-  EXPECT_FALSE(cc::PlayerPrefs::HasKey("RateURL"));
+  EXPECT_FALSE(cc::PlayerPrefs::HasKey(flow::keys::RateURL.name));
   for (const AdKey& k : kAdKeys) EXPECT_FALSE(cc::PlayerPrefs::HasKey(k.key)) << k.key;
 }
 
@@ -77,7 +77,7 @@ TEST_F(VEP_AdsTest, LaterRunWithoutNetworkFillsTheKeysFromTheFileAtOnce) {
   engine.reset();
   server.Stop();
   for (const AdKey& k : kAdKeys) cc::PlayerPrefs::DeleteKey(k.key);
-  cc::PlayerPrefs::DeleteKey("RateURL");
+  cc::PlayerPrefs::DeleteKey(flow::keys::RateURL.name);
   Launch();
   BootPromo();
   RunFrames(1);  // Start runs in the first frame

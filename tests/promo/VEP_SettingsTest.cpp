@@ -132,7 +132,7 @@ TEST_F(VEP_SettingsTest, OnePromotedGameKeepsIndexZero) {
   ASSERT_TRUE(RunChain());
   vep::VEP_Settings& lib = *library();
   ASSERT_TRUE(RunUntil([&] {
-    EXPECT_EQ(cc::PlayerPrefs::GetInt("lastAdLoaded_Vep", -1), lib.targeted_Apps ? 0 : -1);
+    EXPECT_EQ(cc::PlayerPrefs::GetInt(flow::keys::lastAdLoaded_Vep.name, -1), lib.targeted_Apps ? 0 : -1);
     return lib.iconCached_Ads.size() >= 3;
   }));
   for (const auto& ad : lib.iconCached_Ads) EXPECT_EQ(ad.label, "Flyer");
