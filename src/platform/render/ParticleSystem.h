@@ -118,7 +118,7 @@ class ParticleSystem : public Component {
 
  private:
   float Random01();
-  void EmitOne();
+  void EmitOne(const Vec3& origin, const Quat& facing);
 
   std::vector<Particle> live;
   std::vector<bool> burstFired;
