@@ -832,7 +832,10 @@ void PhysicsWorld::Impl::SyncTransforms() {
     Quat q = moved ? t.rotation() : ToQuat(origin.getRotation());
     if (st.hasMovePosition) p = st.movePosition;
     if (st.hasMoveRotation) q = st.moveRotation;
-    if (st.hasMovePosition || st.hasMoveRotation) st.kinematicTarget = true;
+    if (st.hasMovePosition || st.hasMoveRotation) {
+      st.kinematicTarget = true;
+      st.jumped = !rb->isKinematic();
+    }
     st.hasMovePosition = st.hasMoveRotation = false;
     btTransform target = MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(st.com));
     if (rb->isKinematic()) {
@@ -943,6 +946,13 @@ void PhysicsWorld::Impl::WritePoses() {
   // from the old place), or where a kinematic move set off from.
   stepStarts.clear();
   for (auto& [depth, st] : written) {
+    if (st->jumped) {
+      // MovePosition on a dynamic body is a teleport: drawn from where it lands.
+      btTransform origin = BodyOrigin(*st);
+      stepStarts.emplace_back(ToVec(origin.getOrigin()), ToQuat(origin.getRotation()));
+      st->jumped = false;
+      continue;
+    }
     const Transform& t = st->owner->transform();
     stepStarts.emplace_back(t.position(), t.rotation());
   }
