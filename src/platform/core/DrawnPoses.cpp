@@ -89,9 +89,9 @@ void DrawnPoses::Refresh() {
     m.turn = glm::normalize(drawnRotation * Inverse(physicsRotation));
     m.shift = drawnPosition - m.turn * physicsPosition;
     m.matrix = glm::translate(Mat4(1), m.shift) * glm::mat4_cast(m.turn);
-    byKey.push_back(&m);
+    byKey.emplace_back(m.key, &m);
   }
-  std::sort(byKey.begin(), byKey.end(), [](const Moved* a, const Moved* b) { return a->key < b->key; });
+  std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 const DrawnPoses::Moved* DrawnPoses::CarrierOf(const Transform& t) {
@@ -101,9 +101,9 @@ const DrawnPoses::Moved* DrawnPoses::CarrierOf(const Transform& t) {
   if (byKey.empty()) return nullptr;
   for (const Transform* a = &t; a; a = a->parent()) {
     auto it = std::lower_bound(byKey.begin(), byKey.end(), a,
-                               [](const Moved* m, const Transform* key) { return m->key < key; });
-    if (it == byKey.end() || (*it)->key != a) continue;
-    const Moved* m = *it;
+                               [](const auto& entry, const Transform* key) { return entry.first < key; });
+    if (it == byKey.end() || it->first != a) continue;
+    const Moved* m = it->second;
     // Moved since the correction was worked out (a respawn in LateUpdate): drawn as set.
     if (m->transform.Get() != a || ChainStamp(*a) != m->stamp) return nullptr;
     return m;

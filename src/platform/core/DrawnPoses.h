@@ -16,6 +16,7 @@
 // once a frame after LateUpdate, before audio and drawing.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -93,7 +94,8 @@ class DrawnPoses : public EngineSystem {
   const Moved* CarrierOf(const Transform& t);
 
   std::vector<Moved> moved;
-  std::vector<const Moved*> byKey;  // sorted by transform address
+  // (transform, its entry), sorted by address: a lookup reads one contiguous array.
+  std::vector<std::pair<const Transform*, const Moved*>> byKey;
   std::vector<Follower> followers;
   std::vector<Follower> pendingFollowers;  // added while the followers ran
   bool runningFollowers = false;
