@@ -127,7 +127,10 @@ void TireMarkCreate::Lay() {
     return;
   }
   const float width = markWidth > 0 ? markWidth : w->width;
-  if (!marks) marks = &TireMarkMesh::Get();
+  if (!marks) {
+    marks = &TireMarkMesh::Get();
+    openSegment = -1;  // a piece in a mesh that is gone
+  }
   TireMarkMesh& mesh = *marks;
   const bool open = openSegment >= 0 && mesh.UpdateSegment(openSegment, openSerial, lastPoint, point,
                                                            w->contactNormal, width, markIntensity);
