@@ -1,9 +1,15 @@
 // Cost of the engine's frame loop.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
+#include "platform/core/DrawnPoses.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -41,3 +47,73 @@ void BM_FrameThousandSequences(benchmark::State& state) {
 BENCHMARK(BM_FrameThousandSequences);
 
 }  // namespace
+
+// What drawing between physics steps adds to a frame, in the same run: the world matrix of
+// every drawn object through the drawn poses (state.range(0) moving bodies carrying four
+// parts each, 2,000 still objects of scenery) against the plain world matrices the renderer
+// read before; and handing the moved bodies over and blending them again ("blend") against
+// the whole headless frame (physics step included).
+void BM_DrawnMatricesAgainstPlainMatrices(benchmark::State& state) {
+  cc::Log::SetConsole(false);
+  cc::Engine engine;
+  std::vector<cc::Transform*> drawn, bodies;
+  for (int i = 0; i < state.range(0); ++i) {
+    cc::GameObject* box = cc::GameObject::Create("box");
+    box->transform().SetPosition(cc::Vec3(static_cast<float>(i % 20) * 3, 5, static_cast<float>(i / 20) * 3));
+    box->AddComponent<cc::BoxCollider>();
+    auto* body = box->AddComponent<cc::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity(cc::Vec3(1, 0, 0.5f));
+    body->SetAngularVelocity(cc::Vec3(0, 1, 0));
+    drawn.push_back(&box->transform());
+    bodies.push_back(&box->transform());
+    for (int k = 0; k < 4; ++k) {
+      cc::GameObject* part = cc::GameObject::Create("part");
+      part->transform().SetParent(&box->transform(), false);
+      part->transform().SetLocalPosition(cc::Vec3(static_cast<float>(k) * 0.2f, 0.3f, 0));
+      drawn.push_back(&part->transform());
+    }
+  }
+  for (int i = 0; i < 2000; ++i) {
+    cc::GameObject* prop = cc::GameObject::Create("prop");
+    prop->transform().SetPosition(cc::Vec3(static_cast<float>(i % 50), 0, static_cast<float>(i / 50)));
+    drawn.push_back(&prop->transform());
+  }
+  for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);
+  cc::DrawnPoses& poses = cc::DrawnPoses::Get();
+  using Clock = std::chrono::steady_clock;
+  double drawnSeconds = 0, plainSeconds = 0, frameSeconds = 0, blendSeconds = 0;
+  float sink = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.Frame(1.0f / 60.0f);
+    const auto t1 = Clock::now();
+    for (cc::Transform* t : drawn) sink += poses.Matrix(*t)[3][0];
+    const auto t2 = Clock::now();
+    for (cc::Transform* t : drawn) sink += t->localToWorldMatrix()[3][0];
+    const auto t3 = Clock::now();
+    poses.BeginStep();
+    for (cc::Transform* t : bodies) {
+      const cc::Vec3 p = t->position();
+      const cc::Quat q = t->rotation();
+      poses.AddMoved(*t, p - cc::Vec3(0.02f, 0, 0.01f), q, p, q);
+    }
+    sink += poses.Matrix(*bodies.front())[3][0];  // the first look blends
+    const auto t4 = Clock::now();
+    blendSeconds += std::chrono::duration<double>(t4 - t3).count();
+    frameSeconds += std::chrono::duration<double>(t1 - t0).count();
+    drawnSeconds += std::chrono::duration<double>(t2 - t1).count();
+    plainSeconds += std::chrono::duration<double>(t3 - t2).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  benchmark::DoNotOptimize(sink);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["moving"] = static_cast<double>(poses.movedCount());
+  state.counters["drawn_us"] = drawnSeconds / n * 1e6;
+  state.counters["plain_us"] = plainSeconds / n * 1e6;
+  state.counters["frame_us"] = frameSeconds / n * 1e6;
+  state.counters["drawn_over_plain"] = plainSeconds > 0 ? drawnSeconds / plainSeconds : 0;
+  state.counters["blend_us"] = blendSeconds / n * 1e6;
+  state.counters["blend_over_frame"] = frameSeconds > 0 ? blendSeconds / frameSeconds : 0;
+}
+BENCHMARK(BM_DrawnMatricesAgainstPlainMatrices)->Arg(10)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #pragma once
 // A plain chase view for the career levels: it stays behind and above the player's car
-// (the object tagged "Car") and looks at it.
+// (the object tagged "Car") and looks at it. It moves once a frame after the car's drawn
+// pose between physics steps is known, and follows that pose.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -14,9 +15,12 @@ class CareerCamera : public cc::Component {
   /// How quickly the camera catches up, 1 / seconds.
   float stiffness = 4;
 
-  void LateUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  /// One frame of following: `dt` seconds of game time.
+  void Follow(float dt);
   cc::Ref<cc::GameObject> target;
   bool placed = false;
 };

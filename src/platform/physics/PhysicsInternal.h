@@ -105,6 +105,7 @@ struct BodyState {
   Vec3 movePosition{0, 0, 0};
   Quat moveRotation{1, 0, 0, 0};
   bool kinematicTarget = false;  // a kinematic move this step: write the transform after
+  bool jumped = false;  // MovePosition / MoveRotation teleported a dynamic body this step
   Vec3 preVelocity{0, 0, 0};
   Vec3 preAngularVelocity{0, 0, 0};
 };

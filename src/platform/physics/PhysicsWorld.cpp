@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/core/DrawnPoses.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -247,7 +248,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld& PhysicsWorld::Get() {
   Engine& engine = Engine::Get();
   if (PhysicsWorld* w = engine.GetSystem<PhysicsWorld>()) return *w;
-  return *engine.AddSystem(std::make_unique<PhysicsWorld>());
+  PhysicsWorld* world = engine.AddSystem(std::make_unique<PhysicsWorld>());
+  DrawnPoses::Get();  // receives the moved bodies after every step
+  return *world;
 }
 
 PhysicsWorld* PhysicsWorld::Find() {
@@ -829,7 +832,10 @@ void PhysicsWorld::Impl::SyncTransforms() {
     Quat q = moved ? t.rotation() : ToQuat(origin.getRotation());
     if (st.hasMovePosition) p = st.movePosition;
     if (st.hasMoveRotation) q = st.moveRotation;
-    if (st.hasMovePosition || st.hasMoveRotation) st.kinematicTarget = true;
+    if (st.hasMovePosition || st.hasMoveRotation) {
+      st.kinematicTarget = true;
+      st.jumped = !rb->isKinematic();
+    }
     st.hasMovePosition = st.hasMoveRotation = false;
     btTransform target = MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(st.com));
     if (rb->isKinematic()) {
@@ -935,6 +941,21 @@ void PhysicsWorld::Impl::WritePoses() {
   if (nested)
     std::stable_sort(written.begin(), written.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Where each body started the step is still in its transform: the pose of the last step,
+  // or where game code put it (a teleport is applied before the step, so it is never blended
+  // from the old place), or where a kinematic move set off from.
+  stepStarts.clear();
+  for (auto& [depth, st] : written) {
+    if (st->jumped) {
+      // MovePosition on a dynamic body is a teleport: drawn from where it lands.
+      btTransform origin = BodyOrigin(*st);
+      stepStarts.emplace_back(ToVec(origin.getOrigin()), ToQuat(origin.getRotation()));
+      st->jumped = false;
+      continue;
+    }
+    const Transform& t = st->owner->transform();
+    stepStarts.emplace_back(t.position(), t.rotation());
+  }
   for (auto& [depth, st] : written) {
     btTransform origin = BodyOrigin(*st);
     st->owner->transform().SetPositionAndRotation(ToVec(origin.getOrigin()),
@@ -944,6 +965,17 @@ void PhysicsWorld::Impl::WritePoses() {
   // A body that did not move (asleep) but was carried by its parent keeps its old hash, so
   // the next step moves it along with the parent, as the hierarchy says.
   for (auto& [depth, st] : written) st->chainHash = ChainHash(&st->owner->transform(), nullptr);
+  PublishMoved();
+}
+
+void PhysicsWorld::Impl::PublishMoved() {
+  DrawnPoses* drawn = DrawnPoses::Find();
+  if (!drawn) return;
+  drawn->BeginStep();
+  for (size_t i = 0; i < written.size(); ++i) {
+    const Transform& t = written[i].second->owner->transform();
+    drawn->AddMoved(t, stepStarts[i].first, stepStarts[i].second, t.position(), t.rotation());
+  }
 }
 
 void PhysicsWorld::Impl::CheckJoints(float /*dt*/) {

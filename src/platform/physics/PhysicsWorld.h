@@ -6,7 +6,9 @@
 //   2. moves static and kinematic bodies to their transforms, teleports dynamic bodies
 //      whose transform was set, runs the wheels;
 //   3. runs exactly one solver step of `dt`;
-//   4. writes dynamic bodies' poses to their transforms, breaks overloaded joints;
+//   4. writes dynamic bodies' poses to their transforms and hands the bodies that moved,
+//      with where each started the step, to the drawn poses (DrawnPoses), breaks
+//      overloaded joints;
 //   5. sends collision and trigger enter / stay / exit to the components involved.
 // Everything runs on the game thread in creation order, so a run repeats exactly.
 #include <cstdint>

@@ -5,6 +5,10 @@
 // MovePosition / MoveRotation) and push dynamic bodies without being pushed back.
 //
 // Setting the transform of a dynamic body teleports it (its velocity is kept).
+//
+// The transform always holds the pose of the last physics step; the renderer draws a
+// moving body between its last two steps (see DrawnPoses), and a teleport is drawn at once
+// where the body was put.
 #include <cstdint>
 #include <memory>
 

@@ -72,6 +72,7 @@ struct PhysicsWorld::Impl {
   std::vector<JointBreak> breaks;
   std::vector<Ref<Component>> receivers;
   std::vector<std::pair<int, physics_detail::BodyState*>> written;  // (depth, body) written
+  std::vector<std::pair<Vec3, Quat>> stepStarts;  // world pose of each written body before the step
   bool dispatching = false;
   int64_t steps = 0;
   float stepDt = 0.02f;
@@ -111,6 +112,8 @@ struct PhysicsWorld::Impl {
   void SyncTransforms();
   void PreStep(float dt);
   void WritePoses();
+  /// Hands the bodies the step moved, with where they started, to the drawn poses.
+  void PublishMoved();
   void CheckJoints(float dt);
   void GatherContacts();
   void FillRecords(PairState& p, size_t first, size_t last);

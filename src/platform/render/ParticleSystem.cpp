@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/DrawnPoses.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderRegistry.h"
@@ -53,22 +54,32 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { live.clear(); }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) EmitOne();
+  if (count <= 0) return;
+  // An emitter on a car sends its particles from the car as it is drawn this frame, not
+  // from the pose of the last physics step.
+  Vec3 origin;
+  Quat facing;
+  if (DrawnPoses* drawn = DrawnPoses::Find()) {
+    drawn->Pose(transform(), origin, facing);
+  } else {
+    origin = transform().position();
+    facing = transform().rotation();
+  }
+  for (int i = 0; i < count; ++i) EmitOne(origin, facing);
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitOne(const Vec3& origin, const Quat& facing) {
   if (static_cast<int>(live.size()) >= std::max(settings.maxParticles, 0)) return;
   auto lerp = [&](float a, float b) { return a + (b - a) * Random01(); };
-  const Transform& t = transform();
   // A direction inside the cone around +z: uniform over the cap's solid angle.
   float cone = std::clamp(settings.coneAngle, 0.0f, 180.0f) * kDeg2Rad;
   float cosTheta = 1 - Random01() * (1 - std::cos(cone));
   float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
   float phi = Random01() * 2 * kPi;
   Vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
-  Vec3 dir = t.rotation() * local;
+  Vec3 dir = facing * local;
   Particle p;
-  p.position = t.position();
+  p.position = origin;
   if (settings.radius > 0) {
     Vec3 offset(Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1);
     p.position += offset * settings.radius;

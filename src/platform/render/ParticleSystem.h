@@ -3,6 +3,9 @@
 // smoke and dust. The simulation runs in Update on game time (slow motion slows it, a
 // paused game freezes it) in headless runs too, so counts and positions can be checked
 // without a GPU. The GL backend draws the live particles as camera-facing quads.
+// Particles start from the emitter as it is drawn (an emitter on a car moves with the car
+// drawn between physics steps), except those emitted inside a physics step, which start
+// from the step's pose.
 #include <cstdint>
 #include <vector>
 
@@ -118,7 +121,7 @@ class ParticleSystem : public Component {
 
  private:
   float Random01();
-  void EmitOne();
+  void EmitOne(const Vec3& origin, const Quat& facing);
 
   std::vector<Particle> live;
   std::vector<bool> burstFired;

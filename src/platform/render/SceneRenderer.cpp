@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/DrawnPoses.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -191,6 +192,8 @@ void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCa
   casters.clear();
   const Frustum frustum(viewProj);
   const Vec3 eye = camera.transform().position();
+  // Moving bodies and what they carry are drawn between their last two physics steps.
+  DrawnPoses* drawn = DrawnPoses::Find();
   render_detail::Renderers().ForEach([&](Renderer& r) {
     if (r.IsDestroying() || !r.IsActiveAndEnabled()) return;
     const GameObject& go = r.gameObject();
@@ -201,7 +204,7 @@ void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCa
     if (!material) return;
     const GpuMesh* mesh = cache.Mesh(filter->sharedMesh());
     if (!mesh) return;
-    const Mat4 model = r.transform().localToWorldMatrix();
+    const Mat4 model = drawn ? drawn->Matrix(r.transform()) : r.transform().localToWorldMatrix();
     const Bounds worldBox = TransformBounds(filter->sharedMesh()->bounds, model);
     DrawItem item{mesh, material, model, worldBox, glm::distance(eye, worldBox.center), r.receiveShadows};
     if (r.castShadows && material->shader != ShaderKind::Transparent) casters.push_back(item);
@@ -407,8 +410,8 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   int pointCount = 0;
   render_detail::Lights().ForEach([&](Light& l) {
     if (l.type != LightType::Point || l.IsDestroying() || !l.IsActiveAndEnabled()) return;
-    PointLight p{Vec4(l.transform().position(), std::max(l.range, 0.01f)), Rgb(l.color, l.intensity),
-                 glm::distance(eye, l.transform().position())};
+    const Vec3 at = DrawnPoses::DrawnPosition(l.transform());  // a car's lamps ride with the drawn car
+    PointLight p{Vec4(at, std::max(l.range, 0.01f)), Rgb(l.color, l.intensity), glm::distance(eye, at)};
     if (pointCount < 4) {
       points[pointCount++] = p;
     } else {

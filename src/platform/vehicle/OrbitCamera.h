@@ -6,6 +6,9 @@
 //
 // The target is the object tagged "CameraPivot" on the player's car (the car tagged "Car");
 // when the car is replaced it finds the new one.
+//
+// It moves once a frame, after the car's drawn pose between physics steps is known, and
+// follows that pose, so the view glides every frame, in slow motion too.
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 
@@ -42,10 +45,13 @@ class OrbitCamera : public Component {
   float pitchAngle() const { return orbitPitch; }
 
   void Start() override;
-  void FixedUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Transform* FindTarget();
+  /// One frame of following: `dt` seconds of game time.
+  void Follow(float dt);
   Vec2 look{0, 0};
   float orbitYaw = 0;
   float orbitPitch = 12;

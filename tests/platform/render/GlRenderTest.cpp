@@ -1,5 +1,6 @@
 // The GL backend drawing real frames: shadows and quality, camera order, shading kinds,
-// mesh uploads, render targets, blur, particles, reflections, screenshots and the window.
+// mesh uploads, render targets, blur, particles, reflections, screenshots, the window and
+// moving bodies drawn between physics steps.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +13,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/GraphicsSystem.h"
@@ -173,6 +176,34 @@ TEST_F(GlRender, ShadingKinds) {
   img = Shot();
   EXPECT_GT(Sum(at(-2.4f)), 150);
   EXPECT_TRUE(Near(at(-0.8f), 255, 0, 0));
+}
+
+TEST_F(GlRender, AMovingBodyIsDrawnFurtherOnInEveryFrame) {
+  MakeCamera("Main Camera", {0, 0, -5}, {0, 0, 0}, CameraClearFlags::SolidColor);
+  GameObject* card = MakeMesh("Card", MeshBuilders::Quad(1, 1), std::make_shared<Material>(ShaderKind::Unlit, Color(1, 0, 0)),
+                              {-1.5f, 0, 0});
+  card->AddComponent<BoxCollider>()->SetSize({1, 1, 0.1f});
+  auto* body = card->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({6, 0, 0});  // about 3 pixels a frame here
+  auto centreX = [](const Image& img) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (PixelAt(img, x, y).r > 128) sum += x, ++n;
+    return n > 0 ? sum / n : -1.0;
+  };
+  Frames(3);
+  double last = centreX(Shot());
+  ASSERT_GT(last, 0);
+  for (int i = 0; i < 12; ++i) {
+    Frames(1);
+    const double x = centreX(Shot());
+    // Drawn only at whole physics steps, every sixth frame would show no motion.
+    EXPECT_GT(x - last, 1.5) << "frame " << i;
+    last = x;
+  }
 }
 
 TEST_F(GlRender, EditedMeshIsUploadedWhenMarkedDirty) {

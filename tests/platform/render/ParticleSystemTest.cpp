@@ -1,10 +1,14 @@
 // Particle systems simulate in game time whether or not anything draws them.
 #include <gtest/gtest.h>
 
+#include "platform/core/DrawnPoses.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/GameHarness.h"
 
 namespace cc {
 namespace {
@@ -123,6 +127,39 @@ TEST_F(Particles, ColourAndSizeRunOverLife) {
   p.age = 1;
   EXPECT_NEAR(ps->SizeOf(p), 1 + (s.endSizeFactor - 1) * 0.5f, 1e-5f);
   EXPECT_NEAR(ps->ColorOf(p).a, (s.startColor.a + s.endColor.a) * 0.5f, 1e-5f);
+}
+
+TEST(ParticlesOnABody, AnEmitterOnAMovingBodyEmitsWhereTheBodyIsDrawn) {
+  test::GameHarness h(test::HarnessOptions::Bare());
+  GameObject* cart = GameObject::Create("cart");
+  cart->AddComponent<BoxCollider>();
+  auto* body = cart->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({12, 0, 0});
+  // Still particles, several a frame, straight from the emitter's origin.
+  ParticleSettings s;
+  s.looping = true;
+  s.rateOverTime = 600;
+  s.speedMin = s.speedMax = 0;
+  s.lifetimeMin = s.lifetimeMax = 5;
+  s.maxParticles = 1000;
+  GameObject* exhaust = GameObject::Create("exhaust");
+  exhaust->transform().SetParent(&cart->transform(), false);
+  exhaust->transform().SetLocalPosition({0, 0, -1});
+  auto* ps = exhaust->AddComponent<ParticleSystem>(s);
+  ps->Play();
+  h.Frames(3);
+  int behindTheStep = 0;
+  for (int i = 0; i < 30; ++i) {
+    const int before = ps->particleCount();
+    h.Frame();
+    ASSERT_GT(ps->particleCount(), before);
+    const Vec3 drawn = DrawnPoses::DrawnPosition(exhaust->transform());
+    for (int k = before; k < ps->particleCount(); ++k)
+      EXPECT_LT(Distance(ps->particles()[static_cast<size_t>(k)].position, drawn), 1e-4f) << "frame " << i;
+    if (Distance(drawn, exhaust->transform().position()) > 0.01f) ++behindTheStep;
+  }
+  EXPECT_GT(behindTheStep, 20) << "the drawn emitter is mostly away from the step's pose";
 }
 
 }  // namespace
