@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Assert.h"
+
 namespace cc {
 
 class Object;
@@ -62,8 +64,18 @@ class Ref {
     if (slot.generation != generation || !slot.object) return nullptr;
     return static_cast<T*>(slot.object);
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  /// Reaching through an empty handle is a programming error: test the handle (or use Get)
+  /// where the target may be gone.
+  T* operator->() const {
+    T* target = Get();
+    CC_ASSERT(target, "dereferenced an empty Ref: its object was destroyed or never set");
+    return target;
+  }
+  T& operator*() const {
+    T* target = Get();
+    CC_ASSERT(target, "dereferenced an empty Ref: its object was destroyed or never set");
+    return *target;
+  }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Image.h"
 #include "platform/core/Sequence.h"
-#include "platform/net/Image.h"
 
 namespace cc {
 

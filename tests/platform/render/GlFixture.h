@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSettings.h"
 

@@ -8,7 +8,7 @@
 #include "content/TestTrack.h"
 #include "content/cars/VehicleContent.h"
 #include "platform/core/Resources.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlFixture.h"
 #include "platform/vehicle/VehicleController.h"

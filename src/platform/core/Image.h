@@ -1,5 +1,5 @@
 #pragma once
-// A decoded picture in main memory: what the web layer hands over for downloaded creatives.
+// A decoded picture in main memory: downloaded creatives, screenshots read back from the GPU.
 // The renderer turns it into a GPU texture when it is drawn.
 #include <cstddef>
 #include <cstdint>
