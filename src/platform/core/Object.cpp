@@ -49,6 +49,7 @@ const ObjectSlot& Slot(uint32_t index) { return Table().slots[index]; }
 namespace cc {
 
 Object::Object() : slotIndex(detail::AcquireSlot(this)) {}
+Object::Object(const Object& other) : name(other.name), slotIndex(detail::AcquireSlot(this)) {}
 Object::~Object() { detail::ReleaseSlot(slotIndex); }
 
 }  // namespace cc

@@ -25,7 +25,6 @@ class Object {
  public:
   Object();
   virtual ~Object();
-  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   std::string name;
@@ -34,6 +33,10 @@ class Object {
   uint32_t Generation() const { return detail::Slot(slotIndex).generation; }
   /// True once Destroy was called; the object still exists until the end of the frame.
   bool IsDestroying() const { return destroying; }
+
+ protected:
+  /// A copy is a new object: its own slot and handles, the same name, not being destroyed.
+  Object(const Object& other);
 
  private:
   friend class Engine;
