@@ -26,7 +26,7 @@ struct ImageLimits {
 
 /// Decodes PNG or JPEG bytes. Anything else, a damaged file or a picture larger than
 /// `limits` gives null and a reason in `error`; nothing is allocated for an oversized one.
-std::shared_ptr<Image> DecodeImage(std::span<const uint8_t> bytes, const ImageLimits& limits,
+[[nodiscard]] std::shared_ptr<Image> DecodeImage(std::span<const uint8_t> bytes, const ImageLimits& limits,
                                    std::string* error);
 
 }  // namespace cc

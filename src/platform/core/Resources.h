@@ -61,7 +61,7 @@ void UnloadAllData();
 void RegisterAsset(const std::string& name, std::any asset);
 const std::any* FindAsset(const std::string& name);
 template <class T>
-std::shared_ptr<T> Load(const std::string& name) {
+[[nodiscard]] std::shared_ptr<T> Load(const std::string& name) {
   const std::any* a = FindAsset(name);
   if (!a) return nullptr;
   if (auto* p = std::any_cast<std::shared_ptr<T>>(a)) return *p;

@@ -84,7 +84,9 @@ class GlFixture : public ::testing::Test {
   Image Shot(const std::string& saveAs = "") {
     Image img;
     EXPECT_TRUE(ReadLastFrame(img));
-    if (!saveAs.empty()) WritePng(img, OutputPath(saveAs));
+    if (!saveAs.empty()) {
+      EXPECT_TRUE(WritePng(img, OutputPath(saveAs)));
+    }
     return img;
   }
 
