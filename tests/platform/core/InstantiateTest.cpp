@@ -164,6 +164,23 @@ TEST_F(InstantiateTest, PlacementForms) {
   EXPECT_EQ(log.Count(LogLevel::Error, "Instantiate was given no object to copy"), 1);
 }
 
+TEST_F(InstantiateTest, ActiveAndEnabledFlagsCarryOver) {
+  GameObject* stored = GameObject::Create("stored");
+  auto* spinner = stored->AddComponent<Spinner>();
+  spinner->label = "off", spinner->journal = &journal;
+  spinner->SetEnabled(false);
+  stored->SetActive(false);
+  journal.clear();
+
+  GameObject* copy = Instantiate(stored);
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_TRUE(journal.empty()) << "an inactive copy waits for activation";
+  copy->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"stored/off:Awake"})) << "a disabled copy awakes but is not enabled";
+  EXPECT_FALSE(copy->GetComponent<Spinner>()->Enabled());
+  EXPECT_FALSE(stored->activeSelf());
+}
+
 TEST_F(InstantiateTest, AComponentThatCannotBeCopiedIsLeftOutWithAnError) {
   GameObject* safe = GameObject::Create("safe");
   safe->AddComponent<Locker>();
