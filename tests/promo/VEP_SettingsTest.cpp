@@ -10,7 +10,7 @@
 #include "PromoFixture.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/net/WebRequest.h"
 #include "platform/store/PlayerPrefs.h"
 #include "promo/vep/VEP_Ads.h"

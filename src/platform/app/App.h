@@ -30,14 +30,14 @@ struct GameHooks {
 };
 
 /// Parses the command line. Returns false and fills `error` on bad input.
-bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, bool& wantsHelp,
+[[nodiscard]] bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, bool& wantsHelp,
                       std::string& error);
 /// The default data folder: $XDG_DATA_HOME/crashcourse, else ~/.local/share/crashcourse.
 std::string DefaultDataDir();
 /// Headless backends (scripted input, silent audio, local analytics) for tests and servers.
 void InstallHeadlessBackends();
 /// Window, GL, SDL input and OpenAL. Returns false when no display can be opened.
-bool InstallDesktopBackends(const AppOptions& options);
+[[nodiscard]] bool InstallDesktopBackends(const AppOptions& options);
 
 /// Saves the requested screenshot while the last frame is still on screen.
 void FinishDesktopFrame(const AppOptions& options);

@@ -45,6 +45,6 @@ class AudioClip {
 /// Registers `clip` as the asset named clip->name.
 void RegisterClip(std::shared_ptr<AudioClip> clip);
 /// The clip asset `name`, or null (with an error line) when none is registered.
-std::shared_ptr<AudioClip> LoadClip(const std::string& name);
+[[nodiscard]] std::shared_ptr<AudioClip> LoadClip(const std::string& name);
 
 }  // namespace cc

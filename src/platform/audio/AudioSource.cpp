@@ -15,6 +15,21 @@ std::vector<Ref<AudioSource>>& Registry() {
 uint64_t gNextVoice = 1;
 }  // namespace
 
+AudioSource::AudioSource(const AudioSource& o)
+    : Component(o),
+      clip(o.clip),
+      loop(o.loop),
+      volume(o.volume),
+      pitch(o.pitch),
+      mute(o.mute),
+      playOnAwake(o.playOnAwake),
+      spatialBlend(o.spatialBlend),
+      minDistance(o.minDistance),
+      maxDistance(o.maxDistance),
+      rolloffMode(o.rolloffMode),
+      dopplerLevel(o.dopplerLevel),
+      destroyWhenDone(o.destroyWhenDone) {}
+
 void AudioSource::Register() {
   if (registered) return;
   registered = true;

@@ -22,6 +22,11 @@ enum class AudioRolloffMode {
 
 class AudioSource : public Component {
  public:
+  AudioSource() = default;
+  /// A copy has the original's settings and starts silent: it plays when its own Play (or
+  /// playOnAwake) says so.
+  AudioSource(const AudioSource& other);
+
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
   /// 0..1.

@@ -17,7 +17,15 @@ std::string DefaultAssets() {
   return CC_DEFAULT_ASSETS_DIR;
 }
 
+constexpr RuntimePlatform kBuildPlatform =
+#if defined(__APPLE__)
+    RuntimePlatform::IPhonePlayer;
+#else
+    RuntimePlatform::Android;  // Android phones and the desktop build
+#endif
+
 struct State {
+  RuntimePlatform platform = kBuildPlatform;
   std::string dataPath = ".";
   std::string assetsPath = DefaultAssets();
   bool headless = false;
@@ -45,6 +53,19 @@ bool IsWebLink(const std::string& url) {
   return true;
 }
 }  // namespace
+
+RuntimePlatform platform() { return S().platform; }
+void SetPlatform(RuntimePlatform value) { S().platform = value; }
+
+const char* PlatformName(RuntimePlatform value) {
+  switch (value) {
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+    case RuntimePlatform::Editor: return "Editor";
+  }
+  return "unknown";
+}
 
 const std::string& persistentDataPath() { return S().dataPath; }
 void SetPersistentDataPath(const std::string& path) { S().dataPath = path; }
@@ -83,6 +104,7 @@ void Quit(int exitCode) {
 bool QuitRequested() { return S().quit; }
 int ExitCode() { return S().exitCode; }
 void ResetRunState() {
+  S().platform = kBuildPlatform;
   S().quit = false;
   S().exitCode = 0;
   S().opened.clear();

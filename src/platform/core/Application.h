@@ -1,9 +1,25 @@
 #pragma once
-// The running application: data folder, outside links, quitting.
+// The running application: platform, data folder, outside links, quitting.
 #include <string>
 #include <vector>
 
+namespace cc {
+
+/// What the game runs on, for the few places where phones differ (ad unit ids, store links,
+/// driving input) and for authoring tools.
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, Editor };
+
+}  // namespace cc
+
 namespace cc::Application {
+
+/// The platform the game's branches test. Android on the desktop build too: the desktop game
+/// stands in for the phone build, so it takes the Android branches (it reads the Android ad
+/// keys and links to the Android store).
+RuntimePlatform platform();
+/// Replaces the platform (tests of the iOS or editor branches; authoring tools).
+void SetPlatform(RuntimePlatform value);
+const char* PlatformName(RuntimePlatform value);
 
 /// The folder for the store, the log, analytics and downloaded settings.
 const std::string& persistentDataPath();
@@ -27,7 +43,8 @@ const std::vector<std::string>& OpenedURLs();
 void Quit(int exitCode = 0);
 bool QuitRequested();
 int ExitCode();
-/// Forgets quit requests and opened links (a new run in the same process, as in tests).
+/// Forgets quit requests, opened links and a replaced platform (a new run in the same
+/// process, as in tests).
 void ResetRunState();
 
 }  // namespace cc::Application

@@ -3,7 +3,9 @@
 // order: Awake, OnEnable, Start (before the first update), then per physics step
 // FixedUpdate, per frame Update and LateUpdate; OnDisable and OnDestroy at the end.
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -75,9 +77,26 @@ class Component : public Object {
 
   bool HasStarted() const { return started; }
 
+  /// A copy of this component with its field values, attached to nothing, for copying a
+  /// live object (Instantiate). AddComponent<T> makes it copy through T's copy constructor;
+  /// a type that is not copy-constructible gives null. A type whose plain copy would share
+  /// engine state (a physics body, a registration) gives itself a copy constructor that
+  /// starts that state afresh: the engine runs Awake and OnEnable on the copy as on any new
+  /// component. Pointers and Refs in fields are copied as they are (they still name what
+  /// the original names).
+  virtual std::unique_ptr<Component> Clone() const;
+
+ protected:
+  /// The copy keeps the name and the enabled flag. It is attached to nothing, has not
+  /// awoken and has no message handlers: Awake registers them again on the copy, and a
+  /// handler of the original would call the original.
+  Component(const Component& other);
+
  private:
   friend class GameObject;
   friend class Engine;
+  using Copier = std::unique_ptr<Component> (*)(const Component&);
+  Copier copier = nullptr;  // set by AddComponent<T>
   GameObject* owner = nullptr;
   bool enabled = true;
   bool awoken = false;
@@ -86,5 +105,16 @@ class Component : public Object {
   bool startQueued = false;
   std::vector<std::pair<std::string, Handler>> handlers;
 };
+
+namespace detail {
+/// The copy AddComponent<T> gives a component: T's copy constructor when it has one.
+template <class T>
+std::unique_ptr<Component> CopyComponent(const Component& original) {
+  if constexpr (std::is_copy_constructible_v<T>)
+    return std::make_unique<T>(static_cast<const T&>(original));
+  else
+    return nullptr;
+}
+}  // namespace detail
 
 }  // namespace cc

@@ -1,8 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -14,7 +14,7 @@ constexpr double kFixedStep = static_cast<double>(0.02f);
 }  // namespace
 
 Engine::Engine(const EngineSettings& s) : settings(s) {
-  assert(!gEngine && "only one engine runs at a time");
+  CC_ASSERT(!gEngine, "only one engine runs at a time");
   gEngine = this;
   Random::Seed(settings.randomSeed);
   persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -36,7 +36,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-  assert(gEngine && "no engine is running");
+  CC_ASSERT(gEngine, "no engine is running");
   return *gEngine;
 }
 
@@ -110,7 +110,7 @@ void Engine::RunDisable(Component& c) {
 void Engine::BeginBuild() { ++buildDepth; }
 
 void Engine::EndBuild() {
-  assert(buildDepth > 0);
+  CC_ASSERT(buildDepth > 0, "EndBuild without a matching BeginBuild");
   if (--buildDepth > 0) return;
   std::vector<Ref<Component>> pending;
   pending.swap(pendingAwake);

@@ -1,6 +1,5 @@
 #include "platform/core/Object.h"
 
-#include <cassert>
 #include <deque>
 #include <vector>
 
@@ -36,7 +35,7 @@ uint32_t AcquireSlot(Object* object) {
 
 void ReleaseSlot(uint32_t index) {
   SlotTable& t = Table();
-  assert(index > 0 && index < t.slots.size());
+  CC_ASSERT(index > 0 && index < t.slots.size(), "released an object slot that was never handed out");
   t.slots[index].object = nullptr;
   // Generation 0 is reserved for "never assigned"; skip it on wrap-around.
   if (++t.slots[index].generation == 0) t.slots[index].generation = 1;
@@ -50,6 +49,7 @@ const ObjectSlot& Slot(uint32_t index) { return Table().slots[index]; }
 namespace cc {
 
 Object::Object() : slotIndex(detail::AcquireSlot(this)) {}
+Object::Object(const Object& other) : name(other.name), slotIndex(detail::AcquireSlot(this)) {}
 Object::~Object() { detail::ReleaseSlot(slotIndex); }
 
 }  // namespace cc

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Assert.h"
+
 namespace cc {
 
 class Object;
@@ -23,7 +25,6 @@ class Object {
  public:
   Object();
   virtual ~Object();
-  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   std::string name;
@@ -32,6 +33,10 @@ class Object {
   uint32_t Generation() const { return detail::Slot(slotIndex).generation; }
   /// True once Destroy was called; the object still exists until the end of the frame.
   bool IsDestroying() const { return destroying; }
+
+ protected:
+  /// A copy is a new object: its own slot and handles, the same name, not being destroyed.
+  Object(const Object& other);
 
  private:
   friend class Engine;
@@ -62,8 +67,18 @@ class Ref {
     if (slot.generation != generation || !slot.object) return nullptr;
     return static_cast<T*>(slot.object);
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  /// Reaching through an empty handle is a programming error: test the handle (or use Get)
+  /// where the target may be gone.
+  T* operator->() const {
+    T* target = Get();
+    CC_ASSERT(target, "dereferenced an empty Ref: its object was destroyed or never set");
+    return target;
+  }
+  T& operator*() const {
+    T* target = Get();
+    CC_ASSERT(target, "dereferenced an empty Ref: its object was destroyed or never set");
+    return *target;
+  }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }

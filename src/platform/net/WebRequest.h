@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Image.h"
 #include "platform/core/Sequence.h"
-#include "platform/net/Image.h"
 
 namespace cc {
 
@@ -65,11 +65,11 @@ struct WebRequestState;
 class WebRequest {
  public:
   /// Starts a GET whose body is kept as text (at most maxTextBytes).
-  static WebRequest GetText(const std::string& url);
-  static WebRequest GetText(const std::string& url, const WebSettings& settings);
+  [[nodiscard]] static WebRequest GetText(const std::string& url);
+  [[nodiscard]] static WebRequest GetText(const std::string& url, const WebSettings& settings);
   /// Starts a GET whose body is decoded as a PNG or JPEG picture (at most maxImageBytes).
-  static WebRequest GetImage(const std::string& url);
-  static WebRequest GetImage(const std::string& url, const WebSettings& settings);
+  [[nodiscard]] static WebRequest GetImage(const std::string& url);
+  [[nodiscard]] static WebRequest GetImage(const std::string& url, const WebSettings& settings);
 
   /// Settings used by the forms without an explicit WebSettings.
   static const WebSettings& DefaultSettings();

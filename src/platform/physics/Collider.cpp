@@ -54,6 +54,13 @@ Collider::Collider() : state(std::make_unique<ColliderState>()) {
   state->order = NextOrder();
 }
 
+Collider::Collider(const Collider& o)
+    : Component(o), trigger(o.trigger), surface(o.surface), state(std::make_unique<ColliderState>()) {
+  state->owner = this;
+  state->order = NextOrder();
+  state->wheel = o.state->wheel;
+}
+
 Collider::~Collider() {
   if (state->registered)
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(*this);

@@ -31,6 +31,8 @@ struct PhysicsMaterial {
 class Collider : public Component {
  public:
   Collider();
+  /// A copy has the original's settings and a shape of its own, built when it is enabled.
+  Collider(const Collider& other);
   ~Collider() override;
 
   /// A trigger reports overlaps (OnTriggerEnter/Stay/Exit) and is passed through.

@@ -47,6 +47,26 @@ Rigidbody::Rigidbody() : state(std::make_unique<BodyState>()) {
   state->order = NextOrder();
 }
 
+Rigidbody::Rigidbody(const Rigidbody& o)
+    : Component(o),
+      bodyMass(o.bodyMass),
+      linearDrag(o.linearDrag),
+      rotationalDrag(o.rotationalDrag),
+      maxSpin(o.maxSpin),
+      kinematic(o.kinematic),
+      gravityOn(o.gravityOn),
+      collisions(o.collisions),
+      constraintFlags(o.constraintFlags),
+      detection(o.detection),
+      customCentreOfMass(o.customCentreOfMass),
+      customCentre(o.customCentre),
+      pendingVelocity(o.velocity()),
+      pendingAngularVelocity(o.angularVelocity()),
+      state(std::make_unique<BodyState>()) {
+  state->owner = this;
+  state->order = NextOrder();
+}
+
 Rigidbody::~Rigidbody() {
   if (state->registered)
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(*this);

@@ -55,6 +55,9 @@ enum class CollisionDetectionMode { Discrete, Continuous };
 class Rigidbody : public Component {
  public:
   Rigidbody();
+  /// A copy has the original's settings and velocities and a body of its own, made when it
+  /// is enabled.
+  Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
   /// Kilograms, > 0.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"

@@ -83,7 +83,7 @@ class GpuCache {
 };
 
 /// Makes (or re-makes) a colour + depth framebuffer of the given size.
-bool MakeTarget(GpuTarget& target, int width, int height, bool withDepth);
+[[nodiscard]] bool MakeTarget(GpuTarget& target, int width, int height, bool withDepth);
 void FreeTarget(GpuTarget& target);
 
 }  // namespace cc::gl

@@ -31,22 +31,22 @@ struct GraphicsSettings {
 /// true). Returns false when no window can be opened, after logging one error line that
 /// starts "no display found; run with --headless" (or "could not open the game window; run
 /// with --headless" when a display exists but GL does not) followed by the reason.
-bool InstallGraphics(const GraphicsSettings& settings);
+[[nodiscard]] bool InstallGraphics(const GraphicsSettings& settings);
 /// True while the renderer is installed in the running engine.
 bool GraphicsInstalled();
 
 /// Writes the last frame drawn (3D view and UI, as shown) to a PNG file. False, with an
 /// error line, when there is no renderer, no frame yet or the file cannot be written.
-bool SaveScreenshot(const std::string& pngPath);
+[[nodiscard]] bool SaveScreenshot(const std::string& pngPath);
 /// The last frame drawn as 8-bit RGBA, rows top to bottom.
-bool ReadLastFrame(Image& out);
+[[nodiscard]] bool ReadLastFrame(Image& out);
 /// Renders `camera` alone into an off-screen target of `width` × `height` pixels with a
 /// 24-bit depth buffer and writes it to a PNG file (any size the GPU accepts).
-bool RenderToPng(Camera& camera, int width, int height, const std::string& pngPath);
+[[nodiscard]] bool RenderToPng(Camera& camera, int width, int height, const std::string& pngPath);
 /// The same, into memory.
-bool RenderToImage(Camera& camera, int width, int height, Image& out);
+[[nodiscard]] bool RenderToImage(Camera& camera, int width, int height, Image& out);
 /// Writes RGBA pixels (rows top to bottom) as PNG. False with an error line on failure.
-bool WritePng(const Image& image, const std::string& pngPath);
+[[nodiscard]] bool WritePng(const Image& image, const std::string& pngPath);
 
 /// What the last frame cost: draw calls, shadow casters drawn, particles drawn.
 struct GraphicsStats {

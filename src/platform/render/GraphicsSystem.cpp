@@ -6,7 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/Texture.h"

@@ -25,11 +25,11 @@ class GraphicsSystem : public EngineSystem {
   ~GraphicsSystem() override;
 
   /// Opens the window and prepares GL; false with the reason in `error`.
-  bool Start(const GraphicsSettings& settings, std::string& error);
+  [[nodiscard]] bool Start(const GraphicsSettings& settings, std::string& error);
   void Render() override;
 
-  bool ReadFrame(Image& out);
-  bool RenderCameraToImage(Camera& camera, int width, int height, Image& out);
+  [[nodiscard]] bool ReadFrame(Image& out);
+  [[nodiscard]] bool RenderCameraToImage(Camera& camera, int width, int height, Image& out);
   const GraphicsStats& Stats() const { return stats; }
   const std::string& Description() const { return description; }
   Window& window() { return win; }

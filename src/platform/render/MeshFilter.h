@@ -12,6 +12,9 @@ class MeshFilter : public Component {
  public:
   MeshFilter() = default;
   explicit MeshFilter(std::shared_ptr<Mesh> mesh) : current(std::move(mesh)) {}
+  /// A copy shows the same mesh (dents included); its first mesh() call gives the copy a
+  /// mesh of its own, so editing one never changes the other.
+  MeshFilter(const MeshFilter& o) : Component(o), current(o.current), own(false) {}
 
   /// The mesh drawn, shared or own; null when none is set.
   const std::shared_ptr<Mesh>& sharedMesh() const { return current; }

@@ -7,6 +7,13 @@
 
 namespace cc {
 
+Renderer::Renderer(const Renderer& o)
+    : Component(o),
+      castShadows(o.castShadows),
+      receiveShadows(o.receiveShadows),
+      materialRef(o.materialRef),
+      own(false) {}
+
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   materialRef = std::move(m);
   own = false;

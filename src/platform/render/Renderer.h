@@ -12,6 +12,11 @@ namespace cc {
 
 class Renderer : public Component {
  public:
+  Renderer() = default;
+  /// A copy draws with the same material; an own material stays the original's, and the
+  /// copy's first material() call makes the copy its own.
+  Renderer(const Renderer& other);
+
   const std::shared_ptr<Material>& sharedMaterial() const { return materialRef; }
   /// Sets a shared material; a later material() copies it again.
   void SetSharedMaterial(std::shared_ptr<Material> m);

@@ -35,7 +35,7 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  bool Init(bool gles);
+  [[nodiscard]] bool Init(bool gles);
   /// Draws `camera` into `fbo`, which is `targetWidth` × `targetHeight` pixels; the camera's
   /// rectangle picks the part it covers.
   void RenderCamera(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, GpuCache& cache);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 
 namespace cc {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/Texture.h"

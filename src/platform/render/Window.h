@@ -22,7 +22,7 @@ class Window {
 
   /// Opens the window and makes its context current. On failure fills `error` with the
   /// one line to show the player.
-  bool Open(const GraphicsSettings& settings, std::string& error);
+  [[nodiscard]] bool Open(const GraphicsSettings& settings, std::string& error);
   void Swap();
   /// Pixels of the drawing surface (more than the window size on high-DPI screens).
   void DrawableSize(int& width, int& height) const;

@@ -8,7 +8,7 @@
 #include "platform/ui/RectTransform.h"
 
 namespace cc {
-struct Image;  // decoded picture (platform/net/Image.h)
+struct Image;  // decoded picture (platform/core/Image.h)
 }
 
 namespace cc::ui {

@@ -26,6 +26,6 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
 /// The characters without markup ("<color=red>Reward</color> : 5" → "Reward : 5").
 std::string StripRichText(std::string_view text);
 /// A colour name ("red", "yellow", "orange"…) or "#rgb", "#rrggbb", "#rrggbbaa".
-std::optional<Color> ParseColorName(std::string_view value);
+[[nodiscard]] std::optional<Color> ParseColorName(std::string_view value);
 
 }  // namespace cc::ui

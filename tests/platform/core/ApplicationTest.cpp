@@ -1,4 +1,4 @@
-// Outside links: only web links are opened, and headless runs only log them.
+// Platform identity; outside links: only web links are opened, and headless runs only log them.
 #include <gtest/gtest.h>
 
 #include "platform/core/Application.h"
@@ -31,6 +31,17 @@ TEST(OpenURL, AcceptsOnlyWebLinks) {
   ASSERT_EQ(Application::OpenedURLs().size(), 2u);
   EXPECT_EQ(log.Count(LogLevel::Info, "open link: https://example.org/privacy"), 1);
   EXPECT_EQ(log.Count(LogLevel::Error, "Refused to open link"), 8);
+}
+
+TEST(Platform, DesktopTakesTheAndroidBranchesUntilATestReplacesIt) {
+  Application::ResetRunState();
+  EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
+  Application::SetPlatform(RuntimePlatform::IPhonePlayer);
+  EXPECT_EQ(Application::platform(), RuntimePlatform::IPhonePlayer);
+  EXPECT_STREQ(Application::PlatformName(Application::platform()), "IPhonePlayer");
+  // A new run in the same process starts on the build's own platform again.
+  Application::ResetRunState();
+  EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
 }
 
 }  // namespace

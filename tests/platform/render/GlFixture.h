@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSettings.h"
 
@@ -84,7 +84,9 @@ class GlFixture : public ::testing::Test {
   Image Shot(const std::string& saveAs = "") {
     Image img;
     EXPECT_TRUE(ReadLastFrame(img));
-    if (!saveAs.empty()) WritePng(img, OutputPath(saveAs));
+    if (!saveAs.empty()) {
+      EXPECT_TRUE(WritePng(img, OutputPath(saveAs)));
+    }
     return img;
   }
 

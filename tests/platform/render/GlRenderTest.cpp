@@ -116,7 +116,7 @@ TEST_F(GlRender, ShadowsFollowQualityAndTheSunsSetting) {
   Image hard = render(2, LightShadows::Hard);
   Image none = render(2, LightShadows::None);
   Image low = render(0, LightShadows::Soft);
-  WritePng(soft, OutputPath("shadow_soft.png"));
+  EXPECT_TRUE(WritePng(soft, OutputPath("shadow_soft.png")));
   const int area = soft.width * soft.height;
   EXPECT_GT(DarkerPixels(soft, none, 60), area / 50) << "a shadow falls on the ground";
   EXPECT_GT(DarkerPixels(hard, none, 60), area / 50);

@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "flow/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/Graphics.h"
@@ -92,7 +93,7 @@ TEST_F(RenderState, MainCameraAndDrawOrder) {
   Camera* named = CameraAt("Main Camera", {0, 0, 0});
   EXPECT_EQ(Camera::main(), named);
   Camera* tagged = CameraAt("Chase cam", {0, 0, 0});
-  tagged->gameObject().tag = "MainCamera";
+  tagged->gameObject().tag = flow::tags::kMainCamera;
   EXPECT_EQ(Camera::main(), tagged) << "the tag wins over the name";
   tagged->SetEnabled(false);
   EXPECT_EQ(Camera::main(), named);

@@ -8,7 +8,7 @@
 #include "content/TestTrack.h"
 #include "content/cars/VehicleContent.h"
 #include "platform/core/Resources.h"
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlFixture.h"
 #include "platform/vehicle/VehicleController.h"
@@ -53,7 +53,7 @@ TEST_F(VehicleScreenshot, LineUpOfEveryCar) {
   Camera* camera = ViewFrom(middle + Vec3(-5, 7, 24), middle + Vec3(0, -1, 0));
   Image img;
   ASSERT_TRUE(RenderToImage(*camera, 1280, 720, img));
-  WritePng(img, OutputPath("vehicle_lineup.png"));
+  EXPECT_TRUE(WritePng(img, OutputPath("vehicle_lineup.png")));
   EXPECT_GT(Busy(img), 0.2f) << "cars and track fill the picture";
 }
 
@@ -79,7 +79,7 @@ TEST_F(VehicleScreenshot, CarInMidJump) {
   Camera* camera = ViewFrom(p + Vec3(14, 1.0f, -4), p + Vec3(0, -0.8f, 0));
   Image img;
   ASSERT_TRUE(RenderToImage(*camera, 1280, 720, img));
-  WritePng(img, OutputPath("vehicle_midjump.png"));
+  EXPECT_TRUE(WritePng(img, OutputPath("vehicle_midjump.png")));
   EXPECT_GT(Busy(img), 0.05f);
 }
 

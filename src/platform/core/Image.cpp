@@ -1,4 +1,4 @@
-#include "platform/net/Image.h"
+#include "platform/core/Image.h"
 
 #include <stb_image.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// A decoded picture in main memory: what the web layer hands over for downloaded creatives.
+// A decoded picture in main memory: downloaded creatives, screenshots read back from the GPU.
 // The renderer turns it into a GPU texture when it is drawn.
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ struct ImageLimits {
 
 /// Decodes PNG or JPEG bytes. Anything else, a damaged file or a picture larger than
 /// `limits` gives null and a reason in `error`; nothing is allocated for an oversized one.
-std::shared_ptr<Image> DecodeImage(std::span<const uint8_t> bytes, const ImageLimits& limits,
+[[nodiscard]] std::shared_ptr<Image> DecodeImage(std::span<const uint8_t> bytes, const ImageLimits& limits,
                                    std::string* error);
 
 }  // namespace cc
