@@ -30,7 +30,7 @@ void RegisterGameContent() {
   Register(kFreeMode, "", [](cc::Scene&) { BuildPlaceholderScene(kFreeMode, "Free mode"); });
   Register(kPoliceChase, "", [](cc::Scene&) { BuildPlaceholderScene(kPoliceChase, "Police chase"); });
   for (int index = kFirstCareerLevel; index <= kLastCareerLevel; ++index)
-    Register(index, "", [index](cc::Scene&) { BuildCareerLevelScene(index); });
+    cc::SceneManager::RegisterSteps(index, "", [index] { return CareerLevelSteps(index); });
   RegisterRenderTestScene(kRenderTestScene);
   RegisterTestTrackScene(kTestTrackScene);
   RegisterVehicleContent();

@@ -1,6 +1,8 @@
 // Launch: consent screen, splash, first scene, and the loading screen's bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/SceneList.h"
 #include "flow/LoadingScreen.h"
 #include "flow/PlayerPref.h"
@@ -16,14 +18,8 @@
 namespace cc {
 namespace {
 
-test::HarnessOptions QuickLoads() {
-  test::HarnessOptions o;
-  o.backgroundLoadSeconds = 0.2f;
-  return o;
-}
-
 TEST(Boot, FirstLaunchWaitsForConsentThenSplashesIntoTheWelcomeLevel) {
-  test::GameHarness h(QuickLoads());
+  test::GameHarness h;
   EXPECT_EQ(h.ActiveScene(), content::kBootScene);
   h.Seconds(5);  // nothing moves until the player accepts
   EXPECT_EQ(h.ActiveScene(), content::kBootScene);
@@ -42,7 +38,7 @@ TEST(Boot, FirstLaunchWaitsForConsentThenSplashesIntoTheWelcomeLevel) {
 }
 
 TEST(Boot, LaterLaunchesSkipConsentAndGoToTheMainMenu) {
-  test::GameHarness h(QuickLoads());
+  test::GameHarness h;
   ASSERT_TRUE(h.Press("ConsentAccept"));
   ASSERT_TRUE(h.RunUntilScene(content::kWelcomeLevel, 5));
   PlayerPrefs::SetInt("IsFirstRun", 1);  // the main menu does this on its first visit
@@ -58,34 +54,41 @@ TEST(Boot, LaterLaunchesSkipConsentAndGoToTheMainMenu) {
 }
 
 TEST(Boot, PrivacyPolicyOpensTheConfiguredWebPage) {
-  test::GameHarness h(QuickLoads());
+  test::GameHarness h;
   ASSERT_TRUE(h.Press("PrivacyPolicy"));
   ASSERT_EQ(Application::OpenedURLs().size(), 1u);
   EXPECT_EQ(Application::OpenedURLs()[0].rfind("https://", 0), 0u);
   EXPECT_EQ(h.ActiveScene(), content::kBootScene);  // still waiting for consent
 }
 
-TEST(LoadingScreen, BarShowsProgressOverNineTenths) {
-  test::HarnessOptions o;
-  o.backgroundLoadSeconds = 1.0f;
-  test::GameHarness h(o);
+TEST(LoadingScreen, BarShowsTheRealBuildProgressOverNineTenths) {
+  test::GameHarness h;
   GameObject* screen = Resources::Instantiate(kLoadingScreenPrefab);
   ASSERT_NE(screen, nullptr);
   ui::Image* bar = screen->GetComponent<LoadingScreen>()->slider.Get();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->fillAmount(), 0.0f);
-  screen->SendMessage("LoadLevel", content::kMainMenu);
-  h.Seconds(0.5);  // progress 0.45
-  EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.03f);
-  h.Seconds(0.48);  // progress about 0.88 of the 0.9 that loading reports
-  EXPECT_GT(bar->fillAmount(), 0.95f);
-  ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 0.2));
+  // A career level is built in steps, one a frame here; the bar follows a frame behind
+  // (it is set while the frame runs, the step is built at its end).
+  const size_t steps = SceneManager::MakeBuildSteps(content::kFirstCareerLevel).size();
+  ASSERT_GE(steps, 2u);
+  screen->SendMessage("LoadLevel", content::kFirstCareerLevel);
+  bool sawHalf = false;
+  for (size_t frame = 1; frame <= steps + 1; ++frame) {
+    h.Frame();
+    const float expected = static_cast<float>(frame - 1) / static_cast<float>(steps);
+    EXPECT_NEAR(bar->fillAmount(), expected, 1e-5f) << "frame " << frame;
+    sawHalf |= std::abs(bar->fillAmount() - 0.5f) < 1e-5f;  // progress 0.45 of the 0.9
+  }
+  EXPECT_EQ(sawHalf, steps % 2 == 0);
+  EXPECT_EQ(bar->fillAmount(), 1.0f);  // built: full while the screen holds its minimum
+  EXPECT_EQ(h.ActiveScene(), content::kBootScene);
+  ASSERT_TRUE(h.RunUntilScene(content::kFirstCareerLevel, 0.3));
+  EXPECT_EQ(h.Find("loading screen canvas"), nullptr);  // gone with the old scene
 }
 
 TEST(LoadingScreen, LoadLevelSentTwiceStartsTwoLoads) {
-  test::HarnessOptions o;
-  o.backgroundLoadSeconds = 0.5f;
-  test::GameHarness h(o);
+  test::GameHarness h;
   for (int i = 0; i < 2; ++i)
     Resources::Instantiate(kLoadingScreenPrefab)->SendMessage("LoadLevel", content::kMainMenu);
   ASSERT_TRUE(h.RunUntilScene(content::kMainMenu, 1));
@@ -132,7 +135,6 @@ namespace {
 TEST(MenuStandIn, EveryCareerLevelIsReachableFromTheMainMenu) {
   test::HarnessOptions o;
   o.startScene = content::kMainMenu;
-  o.backgroundLoadSeconds = 0.1f;
   test::GameHarness h(o);
   ASSERT_TRUE(h.Press("Play Level 16"));
   ASSERT_TRUE(h.RunUntilScene(content::kLastCareerLevel, 1));
