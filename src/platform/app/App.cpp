@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -308,7 +309,11 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     if (stats) {
       stats->SetWallSeconds(frameStart - runStart);
       stats->SetLongestLoadSeconds(engine.LongestLoadSeconds());
-      std::cout << stats->Line() << std::endl;
+      // One write, so no log line from another thread lands inside it.
+      const std::string line = stats->Line() + "\n";
+      std::fflush(stdout);
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fflush(stdout);
     }
   }
   PlayerPrefs::Close();

@@ -54,10 +54,11 @@ struct EngineSettings {
   /// frame room to draw the loading screen.
   float loadBudgetSeconds = 0.006f;
   /// Shortest time a loading screen stays up, unscaled seconds. A load that is ready sooner
-  /// waits this long so its screen does not flash for a frame: 0.25 s reads as a deliberate
-  /// card, and keeps boot to main menu well inside the 3.5 s a later launch allows (3 s of
-  /// splash + this + a frame).
-  float minLoadingScreenSeconds = 0.25f;
+  /// waits this long so its screen does not flash for a frame. 0.15 s (nine frames at 60 Hz)
+  /// reads as a deliberate card; the card also stays on screen while the new scene's first
+  /// frame is drawn (100-200 ms on the software renderer), so a longer hold would only slow
+  /// every load down.
+  float minLoadingScreenSeconds = 0.15f;
 };
 
 class Engine {
