@@ -94,6 +94,7 @@ void HandleAppEvent(AppEvent event) {
   const bool now = s.unfocused || s.minimized || s.background;
   if (now == s.paused) return;
   s.paused = now;
+  Log::Info(now ? "application paused" : "application resumed");
   if (Engine::Exists()) Engine::Get().ApplicationPause(now);
 }
 

@@ -133,7 +133,6 @@ class Engine {
     bool inFixedStep = false;
   };
   Clock& clock() { return timeState; }
-  const EngineSettings& Settings() const { return settings; }
 
  private:
   struct SystemEntry {
