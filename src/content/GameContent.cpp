@@ -31,7 +31,7 @@ void RegisterGameContent() {
   Register(flow::kFreeMode, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kFreeMode, "Free mode"); });
   Register(flow::kPoliceChase, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kPoliceChase, "Police chase"); });
   for (int index = flow::kFirstCareerLevel; index <= flow::kLastCareerLevel; ++index)
-    Register(index, "", [index](cc::Scene&) { BuildCareerLevelScene(index); });
+    cc::SceneManager::RegisterSteps(index, "", [index] { return CareerLevelSteps(index); });
   RegisterRenderTestScene(flow::kRenderTestScene);
   RegisterTestTrackScene(flow::kTestTrackScene);
   RegisterVehicleContent();

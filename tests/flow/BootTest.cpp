@@ -1,6 +1,8 @@
 // Launch: consent screen, splash, first scene, and the loading screen's bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/SceneList.h"
 #include "flow/Keys.h"
 #include "flow/LoadingScreen.h"
@@ -19,24 +21,18 @@
 namespace cc {
 namespace {
 
-test::HarnessOptions QuickLoads() {
-  test::HarnessOptions o;
-  o.backgroundLoadSeconds = 0.2f;
-  return o;
-}
-
 TEST(Boot, FirstLaunchWaitsForConsentThenSplashesIntoTheWelcomeLevel) {
-  test::GameHarness h(QuickLoads());
+  test::GameHarness h;
   EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
   h.Seconds(5);  // nothing moves until the player accepts
   EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
-  EXPECT_EQ(h.Find("loading screen canvas"), nullptr);
+  EXPECT_EQ(h.Find(flow::names::kLoadingScreenPrefab), nullptr);
   ASSERT_TRUE(h.Press(flow::names::kConsentAccept));
   EXPECT_EQ(flow::keys::ConsentPopUp.Get(), 1);
   EXPECT_FALSE(h.Find("ConsentCanvas")->activeSelf());
   h.Seconds(2.9);
   EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
-  EXPECT_NE(h.Find("loading screen canvas"), nullptr);
+  EXPECT_NE(h.Find(flow::names::kLoadingScreenPrefab), nullptr);
   EXPECT_FALSE(PlayerPrefs::HasKey(flow::keys::Quality.name));
   ASSERT_TRUE(h.RunUntilScene(flow::kWelcomeLevel, 0.5));
   EXPECT_EQ(PlayerPrefs::GetInt(flow::keys::Quality.name, -1), 0);
@@ -45,7 +41,7 @@ TEST(Boot, FirstLaunchWaitsForConsentThenSplashesIntoTheWelcomeLevel) {
 }
 
 TEST(Boot, LaterLaunchesSkipConsentAndGoToTheMainMenu) {
-  test::GameHarness h(QuickLoads());
+  test::GameHarness h;
   ASSERT_TRUE(h.Press(flow::names::kConsentAccept));
   ASSERT_TRUE(h.RunUntilScene(flow::kWelcomeLevel, 5));
   flow::keys::IsFirstRun.Set(1);  // the main menu does this on its first visit
@@ -54,41 +50,48 @@ TEST(Boot, LaterLaunchesSkipConsentAndGoToTheMainMenu) {
   EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
   EXPECT_FALSE(h.Find("ConsentCanvas")->activeSelf());
   h.Frame();  // the splash starts on the first frame after the scene is up
-  EXPECT_NE(h.Find("loading screen canvas"), nullptr);
+  EXPECT_NE(h.Find(flow::names::kLoadingScreenPrefab), nullptr);
   h.Seconds(2.9);
   EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
   ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 0.5));
 }
 
 TEST(Boot, PrivacyPolicyOpensTheConfiguredWebPage) {
-  test::GameHarness h(QuickLoads());
+  test::GameHarness h;
   ASSERT_TRUE(h.Press("PrivacyPolicy"));
   ASSERT_EQ(Application::OpenedURLs().size(), 1u);
   EXPECT_EQ(Application::OpenedURLs()[0].rfind("https://", 0), 0u);
   EXPECT_EQ(h.ActiveScene(), flow::kBootScene);  // still waiting for consent
 }
 
-TEST(LoadingScreen, BarShowsProgressOverNineTenths) {
-  test::HarnessOptions o;
-  o.backgroundLoadSeconds = 1.0f;
-  test::GameHarness h(o);
+TEST(LoadingScreen, BarShowsTheRealBuildProgressOverNineTenths) {
+  test::GameHarness h;
   GameObject* screen = Resources::Instantiate(flow::names::kLoadingScreenPrefab);
   ASSERT_NE(screen, nullptr);
   ui::Image* bar = screen->GetComponent<LoadingScreen>()->slider.Get();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->fillAmount(), 0.0f);
-  screen->SendMessage(flow::messages::kLoadLevel, flow::kMainMenu);
-  h.Seconds(0.5);  // progress 0.45
-  EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.03f);
-  h.Seconds(0.48);  // progress about 0.88 of the 0.9 that loading reports
-  EXPECT_GT(bar->fillAmount(), 0.95f);
-  ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 0.2));
+  // A career level is built in steps, one a frame here; the bar follows a frame behind
+  // (it is set while the frame runs, the step is built at its end).
+  const size_t steps = SceneManager::MakeBuildSteps(flow::kFirstCareerLevel).size();
+  ASSERT_GE(steps, 2u);
+  screen->SendMessage(flow::messages::kLoadLevel, flow::kFirstCareerLevel);
+  bool sawHalf = false;
+  for (size_t frame = 1; frame <= steps + 1; ++frame) {
+    h.Frame();
+    const float expected = static_cast<float>(frame - 1) / static_cast<float>(steps);
+    EXPECT_NEAR(bar->fillAmount(), expected, 1e-5f) << "frame " << frame;
+    sawHalf |= std::abs(bar->fillAmount() - 0.5f) < 1e-5f;  // progress 0.45 of the 0.9
+  }
+  EXPECT_EQ(sawHalf, steps % 2 == 0);
+  EXPECT_EQ(bar->fillAmount(), 1.0f);  // built: full while the screen holds its minimum
+  EXPECT_EQ(h.ActiveScene(), flow::kBootScene);
+  ASSERT_TRUE(h.RunUntilScene(flow::kFirstCareerLevel, 0.3));
+  EXPECT_EQ(h.Find(flow::names::kLoadingScreenPrefab), nullptr);  // gone with the old scene
 }
 
 TEST(LoadingScreen, LoadLevelSentTwiceStartsTwoLoads) {
-  test::HarnessOptions o;
-  o.backgroundLoadSeconds = 0.5f;
-  test::GameHarness h(o);
+  test::GameHarness h;
   for (int i = 0; i < 2; ++i)
     Resources::Instantiate(flow::names::kLoadingScreenPrefab)->SendMessage(flow::messages::kLoadLevel, flow::kMainMenu);
   ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 1));
@@ -135,7 +138,6 @@ namespace {
 TEST(MenuStandIn, EveryCareerLevelIsReachableFromTheMainMenu) {
   test::HarnessOptions o;
   o.startScene = flow::kMainMenu;
-  o.backgroundLoadSeconds = 0.1f;
   test::GameHarness h(o);
   ASSERT_TRUE(h.Press("Play Level 16"));
   ASSERT_TRUE(h.RunUntilScene(flow::kLastCareerLevel, 1));

@@ -49,8 +49,9 @@ void GameHarness::Boot(int startScene) {
   Application::SetPersistentDataPath(dir);
   Application::SetHeadless(true);
   PlayerPrefs::Open(dir);
-  enginePtr = std::make_unique<Engine>();
-  if (options.backgroundLoadSeconds >= 0) enginePtr->backgroundLoadSeconds = options.backgroundLoadSeconds;
+  EngineSettings settings;
+  settings.loadBudgetSeconds = 0;  // one build step a frame, as headless runs of the game
+  enginePtr = std::make_unique<Engine>(settings);
   InstallHeadlessBackends();
   if (options.registerContent) {
     AppOptions app;
@@ -61,7 +62,7 @@ void GameHarness::Boot(int startScene) {
   }
   if (startScene >= 0) {
     SceneManager::LoadScene(startScene);
-    Frame();  // the first frame activates the scene
+    enginePtr->FinishPendingLoad();  // the first frame already runs the scene
   }
 }
 
@@ -76,6 +77,8 @@ void GameHarness::Relaunch(int startScene) {
 }
 
 void GameHarness::Frame() { enginePtr->Frame(kFrameTime); }
+
+void GameHarness::SendAppEvent(Application::AppEvent event) { Application::HandleAppEvent(event); }
 
 void GameHarness::Frames(int count) {
   for (int i = 0; i < count; ++i) Frame();

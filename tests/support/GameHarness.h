@@ -1,11 +1,15 @@
 #pragma once
 // Boots the game headless on a temporary data folder with a fixed frame time (1/60 s), so a
 // test plays the game as a player would: step frames, press buttons by object name, inject
-// input, and read the store, the analytics events and the log.
+// input, and read the store, the analytics events and the log. As in the game, the start
+// scene is up before the first frame, and background loads build one step per frame (so a
+// load takes the same frames on every machine) and hold their loading screen for
+// EngineSettings::minLoadingScreenSeconds.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -19,8 +23,6 @@ struct HarnessOptions {
   std::string dataDir;
   /// Runs with the game's content registered (scenes, prefabs, clips).
   bool registerContent = true;
-  /// Background scene loads take this long (unscaled seconds); the game's default if < 0.
-  float backgroundLoadSeconds = -1;
   /// The scripted player drives, as with --autoplay.
   bool autoplay = false;
 
@@ -51,6 +53,10 @@ class GameHarness {
   bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
   /// Runs until the active scene is `buildIndex`.
   bool RunUntilScene(int buildIndex, double maxSeconds = 30);
+
+  /// Sends a window or phone lifecycle event (focus, minimise, background) as the desktop
+  /// and phone backends do; components hear OnApplicationPause once per change.
+  void SendAppEvent(Application::AppEvent event);
 
   /// Quits and starts the game again on the same data folder (a new launch).
   void Relaunch(int startScene = 0);

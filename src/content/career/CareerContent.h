@@ -1,8 +1,15 @@
 #pragma once
 // The career levels: scene builder, the ring and HUD templates, and the autopilot.
+#include <vector>
+
+#include "platform/core/Scene.h"
+
 namespace content {
 
-/// Builds career scene `buildIndex` (6..21; level = buildIndex − 5) from its level file.
+/// The build steps of career scene `buildIndex` (6..21; level = buildIndex − 5) from its
+/// level file: camera and level file, track, HUD, level controller.
+std::vector<cc::SceneManager::Builder> CareerLevelSteps(int buildIndex);
+/// Builds career scene `buildIndex` in one go (all of CareerLevelSteps).
 void BuildCareerLevelScene(int buildIndex);
 /// Registers the career templates: the ring ("Ring") and the level HUD canvas
 /// ("LevelHudCanvas"). Idempotent.

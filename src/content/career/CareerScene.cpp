@@ -1,6 +1,9 @@
 // Career scenes 6..21: camera and sun, the level's stunt track, the HUD canvas with the
 // spawner, and the level controller with the course from the level file.
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "content/AutoPlayer.h"
 #include "content/career/CareerAutopilot.h"
@@ -47,11 +50,19 @@ void BuildCameraAndSun() {
 
 }  // namespace
 
-void BuildCareerLevelScene(int buildIndex) {
+std::vector<cc::SceneManager::Builder> CareerLevelSteps(int buildIndex) {
+  // The steps share the level read in the first one; each load gets its own copy.
+  auto level = std::make_shared<std::optional<career::LevelData>>();
   const int levelNumber = buildIndex - 5;
-  BuildCameraAndSun();
-  std::optional<career::LevelData> level = career::LoadLevel(levelNumber);
-  if (!level) {
+  auto camera = [level, levelNumber](Scene&) {
+    BuildCameraAndSun();
+    *level = career::LoadLevel(levelNumber);
+  };
+  auto track = [level, levelNumber](Scene&) {
+    if (*level) {
+      career::BuildTrack(**level);
+      return;
+    }
     // A broken level file leaves a scene the player can leave, with the reason on screen.
     career::BuildGround(0);
     ui::Canvas* canvas = ui::CreateCanvas("LevelErrorCanvas");
@@ -59,31 +70,40 @@ void BuildCareerLevelScene(int buildIndex) {
                                        "Level " + std::to_string(levelNumber) + " could not be loaded",
                                        {1000, 100}, {0, 0}, 40);
     caption->alignment = ui::TextAnchor::MiddleCenter;
-    return;
-  }
-  career::BuildTrack(*level);
-  Resources::Instantiate(career::kLevelHudPrefab);
+  };
+  auto hud = [level](Scene&) {
+    if (*level) Resources::Instantiate(career::kLevelHudPrefab);
+  };
+  auto controller = [level, levelNumber](Scene&) {
+    if (!*level) return;
+    const career::LevelData& data = **level;
+    GameObject* holder = GameObject::Create("LevelManager");
+    holder->tag = flow::tags::kLevelManager;
+    auto* manager = holder->AddComponent<LevelManager>();
+    manager->ring = flow::names::kRingPrefab;
+    manager->ringPosition = data.RingPositions();
+    manager->timeMode = data.timeMode;
+    manager->leveltime = data.timeLimit;
+    manager->mirrorpoints = data.mirror;
+    manager->destructionMode_ = data.destruction;
+    manager->destructionAmout = data.destructionAmount;
+    manager->speedTrapMode_ = data.speedTrap;
+    manager->speedtrap_Target = data.speedTrapTarget;
 
-  GameObject* holder = GameObject::Create("LevelManager");
-  holder->tag = flow::tags::kLevelManager;
-  auto* manager = holder->AddComponent<LevelManager>();
-  manager->ring = flow::names::kRingPrefab;
-  manager->ringPosition = level->RingPositions();
-  manager->timeMode = level->timeMode;
-  manager->leveltime = level->timeLimit;
-  manager->mirrorpoints = level->mirror;
-  manager->destructionMode_ = level->destruction;
-  manager->destructionAmout = level->destructionAmount;
-  manager->speedTrapMode_ = level->speedTrap;
-  manager->speedtrap_Target = level->speedTrapTarget;
+    if (AutoplayEnabled()) {
+      GameObject* driver = GameObject::Create("Autopilot");
+      driver->AddComponent<career::CareerAutopilot>()->SetCourse(data);
+    }
+    Log::Info("career level {}: {} rings{}{}{}{}", levelNumber, data.rings.size(), data.timeMode ? ", timed" : "",
+              data.destruction ? ", destruction" : "", data.speedTrap ? ", speed trap" : "",
+              data.mirror ? ", mirrored" : "");
+  };
+  return {camera, track, hud, controller};
+}
 
-  if (AutoplayEnabled()) {
-    GameObject* driver = GameObject::Create("Autopilot");
-    driver->AddComponent<career::CareerAutopilot>()->SetCourse(*level);
-  }
-  Log::Info("career level {}: {} rings{}{}{}{}", levelNumber, level->rings.size(), level->timeMode ? ", timed" : "",
-            level->destruction ? ", destruction" : "", level->speedTrap ? ", speed trap" : "",
-            level->mirror ? ", mirrored" : "");
+void BuildCareerLevelScene(int buildIndex) {
+  Scene* scene = SceneManager::GetActiveScene();
+  for (auto& step : CareerLevelSteps(buildIndex)) step(*scene);
 }
 
 }  // namespace content

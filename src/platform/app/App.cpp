@@ -1,15 +1,25 @@
 #include "platform/app/App.h"
 
-#include <chrono>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string_view>
 
+#include "platform/app/FramePacer.h"
+#include "platform/app/RunStats.h"
+#include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsCommand.h"
 
@@ -31,12 +41,60 @@ constexpr const char* kUsage =
     "  --promo-config FILE cross-promotion settings (JSON) to use instead of the built-in ones\n"
     "  --size WxH          window size (default 1280x720)\n"
     "  --fullscreen        start in fullscreen (F11 or alt+enter toggles)\n"
+    "  --stats             print one line of frame, memory and load figures on exit\n"
+    "  --quality N         graphics quality for this run: 0 low, 1 medium, 2 high\n"
+    "  --fps-cap N         hold the window to N frames per second (0: no cap; default:\n"
+    "                      the display's rate when vsync does not hold it)\n"
     "  --help              show this help\n";
 
-bool ParseNumber(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0';
+// Longest run --seconds accepts: a bit over 115 days, far past any soak run, and small
+// enough that its frame count (60 a second) is exact in every type it passes through.
+constexpr double kMaxSeconds = 1e7;
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A whole number written as plain decimal digits (no sign, spaces or other bases), in range.
+bool ParseWhole(std::string_view text, long long min, long long max, long long& out) {
+  if (!AllDigits(text)) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
+}
+
+// A finite decimal number as a person types it: digits with an optional fraction and
+// exponent ("20", "0.5", ".5", "1e3"); no sign, spaces, hex, "inf" or "nan", and nothing that
+// overflows. from_chars reads it the same whatever the locale says a decimal point is.
+bool ParseDecimal(std::string_view text, double min, double max, double& out) {
+  size_t i = 0, digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!AllDigits(text.substr(i))) return false;
+    i = text.size();
+  }
+  if (i != text.size()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= min && out <= max;
+}
+
+// "WIDTHxHEIGHT" with both sides whole numbers in range.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!ParseWhole(std::string_view(text).substr(0, x), 64, 8192, w) ||
+      !ParseWhole(std::string_view(text).substr(x + 1), 64, 8192, h))
+    return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 }  // namespace
@@ -63,6 +121,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, bool&
       return true;
     };
     std::string v;
+    long long whole = 0;
     if (a == "--help" || a == "-h") {
       wantsHelp = true;
     } else if (a == "--headless") {
@@ -73,31 +132,57 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, bool&
       o.autoplay = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
+      if (o.dataDir.empty()) {
+        // An empty folder would mean the current one: the saved game would land wherever
+        // the game happened to be started from.
+        error = "--data-dir needs a folder, not an empty value";
+        return false;
+      }
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
+      // Names start with a letter; anything that starts like a number must be an index.
+      const char first = o.scene.empty() ? '\0' : o.scene[0];
+      const bool numeric = (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
+      if (o.scene.empty() || (numeric && !ParseWhole(o.scene, 0, INT_MAX, whole))) {
+        error = "--scene needs a scene index (a whole number) or a scene name, not '" + o.scene + "'";
+        return false;
+      }
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
     } else if (a == "--promo-config") {
       if (!value(o.promoConfig)) return false;
     } else if (a == "--seconds") {
-      double s = 0;
+      double seconds = 0;
       if (!value(v)) return false;
-      if (!ParseNumber(v, s) || s < 0) {
-        error = "--seconds needs a number of seconds, not '" + v + "'";
+      if (!ParseDecimal(v, 0, kMaxSeconds, seconds)) {
+        error = "--seconds needs a number of seconds from 0 to 10000000, not '" + v + "'";
         return false;
       }
-      o.seconds = s;
+      o.seconds = seconds;
     } else if (a == "--size") {
       if (!value(v)) return false;
-      int w = 0, h = 0;
-      if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-        error = "--size needs WIDTHxHEIGHT, for example 1280x720";
+      if (!ParseSize(v, o.width, o.height)) {
+        error = "--size needs WIDTHxHEIGHT, each 64 to 8192, for example 1280x720, not '" + v + "'";
         return false;
       }
-      o.width = w;
-      o.height = h;
+    } else if (a == "--quality") {
+      if (!value(v)) return false;
+      if (!ParseWhole(v, 0, 2, whole)) {
+        error = "--quality needs 0, 1 or 2, not '" + v + "'";
+        return false;
+      }
+      o.quality = static_cast<int>(whole);
+    } else if (a == "--fps-cap") {
+      if (!value(v)) return false;
+      if (!ParseWhole(v, 0, 1000, whole)) {
+        error = "--fps-cap needs frames per second from 0 (no cap) to 1000, not '" + v + "'";
+        return false;
+      }
+      o.fpsCap = static_cast<int>(whole);
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -116,6 +201,10 @@ static int RunPrefs(const std::vector<std::string>& args) {
         return 2;
       }
       dataDir = args[++i];
+      if (dataDir.empty()) {
+        std::cerr << "--data-dir needs a folder, not an empty value\n";
+        return 2;
+      }
     } else {
       words.push_back(args[i]);
     }
@@ -126,8 +215,8 @@ static int RunPrefs(const std::vector<std::string>& args) {
 
 static int StartScene(const AppOptions& o) {
   if (o.scene.empty()) return 0;
-  double n = 0;
-  if (ParseNumber(o.scene, n)) return static_cast<int>(n);
+  long long index = 0;
+  if (ParseWhole(o.scene, 0, INT_MAX, index)) return static_cast<int>(index);
   return SceneManager::IndexOfName(o.scene);
 }
 
@@ -163,7 +252,10 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
   if (hooks.registerContent) hooks.registerContent();
   int exitCode = 0;
   {
-    Engine engine;
+    EngineSettings settings;
+    // Headless runs build one load step a frame, so a run repeats frame for frame.
+    if (options.headless) settings.loadBudgetSeconds = 0;
+    Engine engine(settings);
     if (options.headless) {
       InstallHeadlessBackends();
     } else if (!InstallDesktopBackends(options)) {
@@ -171,6 +263,7 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
       PlayerPrefs::Close();
       return 1;
     }
+    if (options.quality >= 0) PinQualityLevel(options.quality);
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(options);
 
     int first = StartScene(options);
@@ -180,25 +273,48 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
       return 2;
     }
     SceneManager::LoadScene(first);
+    engine.FinishPendingLoad();  // the first frame shown already has the scene
 
-    using clock = std::chrono::steady_clock;
+    FramePacerSettings pacing;
+    pacing.capFps = options.fpsCap;
+    if (!options.headless) pacing.refreshHz = DisplayRefreshRate();
+    FramePacer pacer(pacing);
+    std::unique_ptr<RunStats> stats = options.stats ? std::make_unique<RunStats>() : nullptr;
+
     const int64_t headlessFrames =
         options.seconds >= 0 ? static_cast<int64_t>(options.seconds * 60.0 + 0.5) : -1;
-    auto last = clock::now();
+    const double runStart = SteadySeconds();
+    double frameStart = runStart, lastFrameSeconds = 1.0 / 60.0;
     for (int64_t frame = 0; !Application::QuitRequested(); ++frame) {
       if (options.headless) {
         if (headlessFrames >= 0 && frame >= headlessFrames) break;
-        engine.Frame(1.0f / 60.0f);
-      } else {
-        if (options.seconds >= 0 && Time::unscaledTime() >= options.seconds) break;
-        auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine.Frame(frame == 0 ? 1.0f / 60.0f : std::min(dt, 0.25f));
+      } else if (options.seconds >= 0 && Time::unscaledTime() >= options.seconds) {
+        break;
       }
+      const uint64_t allocationsBefore = AllocationCount();
+      const bool loadingBefore = engine.LoadInProgress();
+      engine.Frame(options.headless ? 1.0f / 60.0f : static_cast<float>(std::min(lastFrameSeconds, 0.25)));
+      if (!options.headless) pacer.Pace(SteadySeconds() - frameStart);
+      const double frameEnd = SteadySeconds();
+      lastFrameSeconds = frameEnd - frameStart;
+      if (stats) {
+        const bool steady = !loadingBefore && !engine.LoadInProgress() &&
+                            engine.clock().frameCount > engine.LastActivationFrame() + RunStats::kWarmupFrames;
+        stats->AddFrame(lastFrameSeconds, AllocationCount() - allocationsBefore, steady);
+      }
+      frameStart = frameEnd;
     }
     exitCode = Application::ExitCode();
     FinishDesktopFrame(options);
+    if (stats) {
+      stats->SetWallSeconds(frameStart - runStart);
+      stats->SetLongestLoadSeconds(engine.LongestLoadSeconds());
+      // One write, so no log line from another thread lands inside it.
+      const std::string line = stats->Line() + "\n";
+      std::fflush(stdout);
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fflush(stdout);
+    }
   }
   PlayerPrefs::Close();
   Log::OpenFile("");

@@ -17,6 +17,9 @@ struct AppOptions {
   std::string screenshot;  ///< PNG saved from the last frame before exit
   std::string promoConfig; ///< JSON file replacing the cross-promotion settings
   int width = 1280, height = 720;
+  bool stats = false;      ///< print the one-line run summary on exit (benchmark mode)
+  int quality = -1;        ///< graphics quality for this run (0..2); < 0: whatever the game sets
+  int fpsCap = -1;         ///< windowed frame cap; 0 none; < 0 the display's rate without vsync
 };
 
 /// What the game plugs into the platform's executable.
@@ -29,11 +32,15 @@ struct GameHooks {
   std::string extraHelp;
 };
 
-/// Parses the command line. Returns false and fills `error` on bad input.
+/// Parses the command line. Returns false and fills `error` on bad input: unknown options,
+/// missing or empty values, and numbers that are not finite decimals in range (whole
+/// numbers where a count or an index is meant).
 [[nodiscard]] bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, bool& wantsHelp,
                       std::string& error);
 /// The default data folder: $XDG_DATA_HOME/crashcourse, else ~/.local/share/crashcourse.
 std::string DefaultDataDir();
+/// The refresh rate of the game window's display in Hz, or 0 when unknown.
+int DisplayRefreshRate();
 /// Headless backends (scripted input, silent audio, local analytics) for tests and servers.
 void InstallHeadlessBackends();
 /// Window, GL, SDL input and OpenAL. Returns false when no display can be opened.

@@ -1,4 +1,6 @@
 // Which input, output and service implementations a run uses.
+#include <SDL.h>
+
 #include "platform/app/App.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -29,6 +31,15 @@ bool InstallDesktopBackends(const AppOptions& options) {
   InstallOpenAlAudio();  // falls back to silence without a sound device
   InstallLocalAnalytics();
   return true;
+}
+
+int DisplayRefreshRate() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 void FinishDesktopFrame(const AppOptions& options) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 extern char** environ;
@@ -32,6 +33,10 @@ struct State {
   bool quit = false;
   int exitCode = 0;
   std::vector<std::string> opened;
+  // Pause reasons: focus, minimised, background. Kept apart because their events interleave
+  // (minimising also takes the focus; restoring brings it back in either order).
+  bool unfocused = false, minimized = false, background = false;
+  bool paused = false;
 };
 State& S() {
   static State s;
@@ -97,6 +102,25 @@ bool OpenURL(const std::string& url) {
 
 const std::vector<std::string>& OpenedURLs() { return S().opened; }
 
+void HandleAppEvent(AppEvent event) {
+  State& s = S();
+  switch (event) {
+    case AppEvent::FocusLost: s.unfocused = true; break;
+    case AppEvent::FocusGained: s.unfocused = false; break;
+    case AppEvent::Minimized: s.minimized = true; break;
+    case AppEvent::Restored: s.minimized = false; break;
+    case AppEvent::EnteredBackground: s.background = true; break;
+    case AppEvent::EnteredForeground: s.background = false; break;
+  }
+  const bool now = s.unfocused || s.minimized || s.background;
+  if (now == s.paused) return;
+  s.paused = now;
+  Log::Info(now ? "application paused" : "application resumed");
+  if (Engine::Exists()) Engine::Get().ApplicationPause(now);
+}
+
+bool IsPaused() { return S().paused; }
+
 void Quit(int exitCode) {
   S().quit = true;
   S().exitCode = exitCode;
@@ -108,6 +132,7 @@ void ResetRunState() {
   S().quit = false;
   S().exitCode = 0;
   S().opened.clear();
+  S().unfocused = S().minimized = S().background = S().paused = false;
 }
 
 }  // namespace cc::Application

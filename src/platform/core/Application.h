@@ -39,12 +39,28 @@ bool OpenURL(const std::string& url);
 /// The links opened so far in this run (for tests and the scripted player).
 const std::vector<std::string>& OpenedURLs();
 
+/// What the window or the phone says about the app being in front of the player.
+enum class AppEvent {
+  FocusLost,          ///< another window took the keyboard
+  FocusGained,
+  Minimized,          ///< the window was iconified or hidden
+  Restored,
+  EnteredBackground,  ///< a phone moved the app away from the screen
+  EnteredForeground,
+};
+/// Feeds one event. The app counts as paused while any reason holds (no focus, minimised,
+/// in the background); components hear OnApplicationPause(true) when it becomes paused and
+/// OnApplicationPause(false) when the last reason goes, once per change, not per event.
+void HandleAppEvent(AppEvent event);
+/// True while the app is paused in that sense.
+bool IsPaused();
+
 /// Asks the main loop to stop after this frame.
 void Quit(int exitCode = 0);
 bool QuitRequested();
 int ExitCode();
-/// Forgets quit requests, opened links and a replaced platform (a new run in the same
-/// process, as in tests).
+/// Forgets quit requests, opened links, pause reasons and a replaced platform (a new run in
+/// the same process, as in tests).
 void ResetRunState();
 
 }  // namespace cc::Application

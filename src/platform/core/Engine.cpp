@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,10 @@ namespace {
 Engine* gEngine = nullptr;
 // The float 0.02f widened, so a frame of exactly Time::fixedDeltaTime() runs exactly one step.
 constexpr double kFixedStep = static_cast<double>(0.02f);
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 Engine::Engine(const EngineSettings& s) : settings(s) {
@@ -24,11 +29,9 @@ Engine::Engine(const EngineSettings& s) : settings(s) {
 Engine::~Engine() {
   for (auto& r : runners) r->stopped = true;
   runners.clear();
-  for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
-    for (GameObject* root : scene->RootObjects())
-      if (Ref<GameObject> ref(root); ref) DestroyObjectTree(*root);
-    scene->objects.clear();
-  }
+  for (Scene* scene : {staged.get(), activeScene.get(), persistentScene.get()})
+    if (scene) DestroyScene(*scene);
+  staged.reset();
   activeScene.reset();
   persistentScene.reset();
   while (!systems.empty()) systems.pop_back();  // later systems may use earlier ones
@@ -76,10 +79,17 @@ void Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> componen
   go.components.push_back(std::move(component));
   behaviours.emplace_back(c);
   if (!go.activeInHierarchy()) return;
-  if (buildDepth > 0)
-    pendingAwake.emplace_back(c);
+  DeferAwake(*c);
+}
+
+void Engine::DeferAwake(Component& c) {
+  // Staged objects wake with their scene; others at the end of the build they belong to.
+  if (c.owner->ownerScene && c.owner->ownerScene->staging)
+    c.owner->ownerScene->stagedAwake.emplace_back(&c);
+  else if (buildDepth > 0)
+    pendingAwake.emplace_back(&c);
   else
-    Awaken(*c);
+    Awaken(c);
 }
 
 void Engine::Awaken(Component& c) {
@@ -161,10 +171,7 @@ void Engine::PropagateActive(GameObject& go, bool nowActive) {
       if (nowActive) {
         if (!g->activeInHierarchy()) break;  // a callback switched it off again
         if (!c->awoken) {
-          if (buildDepth > 0)
-            pendingAwake.emplace_back(c);
-          else
-            Awaken(*c);
+          DeferAwake(*c);
         } else if (c->enabled) {
           RunEnable(*c);
         }
@@ -434,50 +441,102 @@ std::shared_ptr<AsyncOperation> Engine::StartBackgroundLoad(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
   op->startedAt = timeState.unscaledTime;
-  loads.push_back(op);
+  loads.push_back({op, WallSeconds()});
   return op;
 }
 
-void Engine::ProcessLoads() {
-  for (size_t i = 0; i < loads.size(); ++i) {
-    auto op = loads[i];
-    double elapsed = timeState.unscaledTime - op->startedAt;
-    bool ready = elapsed >= backgroundLoadSeconds - 1e-9;
-    // Loading reports 0..0.9; the last tenth is the activation.
-    op->progress = backgroundLoadSeconds <= 0
-                       ? 0.9f
-                       : static_cast<float>(std::min(0.9, 0.9 * elapsed / backgroundLoadSeconds));
-    if (ready) {
-      loads.erase(loads.begin() + static_cast<long>(i));
-      ActivateScene(op->buildIndex);
-      op->progress = 1.0f;
-      op->isDone = true;
-      break;  // one activation per frame
-    }
-  }
-  if (pendingSceneLoad >= 0) {
-    int index = pendingSceneLoad;
-    pendingSceneLoad = -1;
-    ActivateScene(index);
-  }
+void Engine::FinishPendingLoad() {
+  if (pendingSceneLoad < 0) return;
+  int index = pendingSceneLoad;
+  pendingSceneLoad = -1;
+  LoadNow(index);
 }
 
-void Engine::ActivateScene(int buildIndex) {
-  const SceneManager::Builder* build = SceneManager::FindBuilder(buildIndex);
-  if (!build) {
+void Engine::ProcessLoads() {
+  if (!loads.empty()) AdvanceBackgroundLoad();
+  FinishPendingLoad();
+}
+
+std::unique_ptr<Scene> Engine::NewStagingScene(int buildIndex) {
+  auto scene = std::make_unique<Scene>(SceneManager::NameOf(buildIndex), buildIndex);
+  scene->staging = true;
+  return scene;
+}
+
+void Engine::RunBuildStep(Scene& scene, const SceneManager::Builder& step) {
+  Scene* outer = buildScene;
+  buildScene = &scene;
+  BeginBuild();
+  if (step) step(scene);
+  EndBuild();
+  buildScene = outer;
+}
+
+void Engine::AdvanceBackgroundLoad() {
+  AsyncOperation& op = *loads.front().operation;
+  if (!staged) {
+    if (!SceneManager::IsRegistered(op.buildIndex)) {
+      Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list",
+                 op.buildIndex);
+      op.progress = 1.0f;
+      op.isDone = true;
+      loads.erase(loads.begin());
+      return;
+    }
+    staged = NewStagingScene(op.buildIndex);
+    stagedSteps = SceneManager::MakeBuildSteps(op.buildIndex);
+    stagedStepsDone = 0;
+  }
+  // One step always; more while this frame's budget lasts.
+  const double budgetStart = WallSeconds();
+  while (stagedStepsDone < stagedSteps.size()) {
+    RunBuildStep(*staged, stagedSteps[stagedStepsDone]);
+    ++stagedStepsDone;
+    if (settings.loadBudgetSeconds <= 0 || WallSeconds() - budgetStart >= settings.loadBudgetSeconds) break;
+  }
+  const bool built = stagedStepsDone >= stagedSteps.size();
+  // Loading reports 0..0.9; the last tenth is the activation.
+  op.progress = built ? 0.9f : 0.9f * static_cast<float>(stagedStepsDone) / static_cast<float>(stagedSteps.size());
+  const double shown = timeState.unscaledTime - op.startedAt;
+  if (!built || shown < static_cast<double>(settings.minLoadingScreenSeconds) - 1e-9) return;
+
+  BackgroundLoad load = std::move(loads.front());
+  loads.erase(loads.begin());
+  stagedSteps.clear();
+  ActivateScene(std::move(staged));
+  load.operation->progress = 1.0f;
+  load.operation->isDone = true;
+  measuringLoadSince = load.startedWall;
+}
+
+void Engine::LoadNow(int buildIndex) {
+  if (!SceneManager::IsRegistered(buildIndex)) {
     Log::Error("Scene with build index {} couldn't be loaded because it is not in the build list",
                buildIndex);
     return;
   }
-  SceneManager::Builder builder = *build;
-  for (GameObject* root : activeScene->RootObjects())
+  std::unique_ptr<Scene> scene = NewStagingScene(buildIndex);
+  for (const SceneManager::Builder& step : SceneManager::MakeBuildSteps(buildIndex)) RunBuildStep(*scene, step);
+  ActivateScene(std::move(scene));
+}
+
+void Engine::DestroyScene(Scene& scene) {
+  for (GameObject* root : scene.RootObjects())
     if (Ref<GameObject> ref(root); ref) DestroyObjectTree(*root);
-  activeScene->objects.clear();
-  activeScene = std::make_unique<Scene>(SceneManager::NameOf(buildIndex), buildIndex);
-  BeginBuild();
-  builder(*activeScene);
-  EndBuild();
-  Log::Info("scene {} active", buildIndex);
+  scene.objects.clear();
+}
+
+void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+  DestroyScene(*activeScene);
+  activeScene = std::move(scene);
+  activeScene->staging = false;
+  std::vector<Ref<Component>> awake;
+  awake.swap(activeScene->stagedAwake);
+  for (auto& ref : awake)
+    if (Component* c = ref.Get(); c && !c->awoken && !c->IsDestroying() && c->owner->activeInHierarchy())
+      Awaken(*c);
+  lastActivationFrame = timeState.frameCount;
+  Log::Info("scene {} active", activeScene->buildIndex());
   for (auto& e : systems) e.system->SceneActivated(*activeScene);
 }
 
@@ -528,6 +587,11 @@ void Engine::Frame(float unscaledSeconds) {
   ForEachBehaviour(&Component::LateUpdate);
   for (auto& e : systems) e.system->LateFrame();
   for (auto& e : systems) e.system->Render();
+  if (measuringLoadSince >= 0 && lastActivationFrame < c.frameCount) {
+    // The scene a background load brought in has had its first frame drawn and shown.
+    longestLoadSeconds = std::max(longestLoadSeconds, WallSeconds() - measuringLoadSince);
+    measuringLoadSince = -1;
+  }
   ResumeWaiting(WaitKind::EndOfFrame);
   FlushDestroys();
   ProcessLoads();

@@ -8,6 +8,11 @@
 //   sequences waiting a frame, seconds or a condition → scheduled calls → LateUpdate →
 //   systems' LateFrame (audio) and Render → sequences waiting for the end of the frame →
 //   deferred destroys → background loads and a pending scene activation.
+//
+// Scene loads build the new scene while the old one still runs (see Scene.h). A direct load
+// builds all its steps at the end of the frame that asked for it and activates at once; a
+// background load builds a few steps per frame and activates when built, but not before its
+// loading screen has been up for `minLoadingScreenSeconds`.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +48,17 @@ struct EngineSettings {
   int maxFixedStepsPerFrame = 8;
   /// Longest game time one frame may advance, seconds.
   float maxDeltaTime = 1.0f / 3.0f;
+  /// Real time one frame may spend building a background scene load, seconds; at least one
+  /// build step runs each frame. 0 runs exactly one step a frame, so a load takes the same
+  /// number of frames on every machine (headless runs repeat exactly). 6 ms leaves a 60 Hz
+  /// frame room to draw the loading screen.
+  float loadBudgetSeconds = 0.006f;
+  /// Shortest time a loading screen stays up, unscaled seconds. A load that is ready sooner
+  /// waits this long so its screen does not flash for a frame. 0.15 s (nine frames at 60 Hz)
+  /// reads as a deliberate card; the card also stays on screen while the new scene's first
+  /// frame is drawn (100-200 ms on the software renderer), so a longer hold would only slow
+  /// every load down.
+  float minLoadingScreenSeconds = 0.15f;
 };
 
 class Engine {
@@ -72,7 +88,9 @@ class Engine {
   }
 
   // Used by the object model (not game code).
-  Scene* ActiveScene() const { return activeScene.get(); }
+  /// The active scene; while a build step runs, the scene being built (so the builder finds
+  /// its own objects, as if it were already loaded).
+  Scene* ActiveScene() const { return buildScene ? buildScene : activeScene.get(); }
   Scene* Persistent() const { return persistentScene.get(); }
   Scene* BuildTarget() const;
   GameObject* NewObject(std::string name, Scene* scene);
@@ -93,7 +111,18 @@ class Engine {
   bool HasCall(const Component& owner, const std::string& name) const;
   void RequestSceneLoad(int buildIndex);
   std::shared_ptr<AsyncOperation> StartBackgroundLoad(int buildIndex);
+  /// Builds and activates a requested direct load now instead of at the end of the next
+  /// frame, so the first frame of a run already shows the first scene.
+  void FinishPendingLoad();
+  /// True while a background load is queued or building, or a direct load is requested.
+  bool LoadInProgress() const { return !loads.empty() || pendingSceneLoad >= 0; }
+  /// The frame (Time::frameCount) at whose end a scene last became active; -1 before any.
+  int64_t LastActivationFrame() const { return lastActivationFrame; }
+  /// Longest background load so far, in real seconds from its start ("LoadLevel") to the
+  /// end of the new scene's first frame (drawn and shown); 0 before any.
+  double LongestLoadSeconds() const { return longestLoadSeconds; }
   std::vector<GameObject*> LoadedObjects() const;
+  /// Tells every awoken component that the application was paused (true) or resumed.
   void ApplicationPause(bool paused);
 
   // Time state, read through cc::Time.
@@ -104,7 +133,6 @@ class Engine {
     bool inFixedStep = false;
   };
   Clock& clock() { return timeState; }
-  float backgroundLoadSeconds = 2.5f;
 
  private:
   struct SystemEntry {
@@ -124,6 +152,10 @@ class Engine {
     uint32_t slot, generation;
     double due;
   };
+  struct BackgroundLoad {
+    std::shared_ptr<AsyncOperation> operation;
+    double startedWall;  // steady-clock seconds
+  };
 
   void InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order);
   EngineSystem* FindSystem(std::type_index type) const;
@@ -133,7 +165,13 @@ class Engine {
   void RunScheduledCalls();
   void FlushDestroys();
   void ProcessLoads();
-  void ActivateScene(int buildIndex);
+  void AdvanceBackgroundLoad();
+  void LoadNow(int buildIndex);
+  std::unique_ptr<Scene> NewStagingScene(int buildIndex);
+  void RunBuildStep(Scene& scene, const SceneManager::Builder& step);
+  void ActivateScene(std::unique_ptr<Scene> scene);
+  void DestroyScene(Scene& scene);
+  void DeferAwake(Component& c);
   void DestroyObjectTree(GameObject& go);
   void DestroyComponentNow(Component& c);
   void Awaken(Component& c);
@@ -158,8 +196,14 @@ class Engine {
   std::vector<ScheduledCall> calls;
   std::vector<Ref<Object>> destroyQueue;
   std::vector<DelayedDestroy> delayedDestroys;
-  std::vector<std::shared_ptr<AsyncOperation>> loads;
+  std::vector<BackgroundLoad> loads;  // in start order; the first one is building
+  std::unique_ptr<Scene> staged;     // the first load's scene while it is built
+  std::vector<SceneManager::Builder> stagedSteps;
+  size_t stagedStepsDone = 0;
   int pendingSceneLoad = -1;
+  int64_t lastActivationFrame = -1;
+  double measuringLoadSince = -1;  // steady-clock start of a load whose first frame is due
+  double longestLoadSeconds = 0;
   size_t deadBehaviours = 0;
 };
 

@@ -21,7 +21,7 @@ namespace SceneManager {
 namespace {
 struct Entry {
   std::string name;
-  Builder build;
+  StepsFactory makeSteps;
 };
 std::map<int, Entry>& Registry() {
   static std::map<int, Entry> registry;
@@ -30,7 +30,11 @@ std::map<int, Entry>& Registry() {
 }  // namespace
 
 void Register(int buildIndex, std::string name, Builder build) {
-  Registry()[buildIndex] = Entry{std::move(name), std::move(build)};
+  RegisterSteps(buildIndex, std::move(name), [build = std::move(build)] { return std::vector<Builder>{build}; });
+}
+
+void RegisterSteps(int buildIndex, std::string name, StepsFactory makeSteps) {
+  Registry()[buildIndex] = Entry{std::move(name), std::move(makeSteps)};
 }
 
 void ClearRegistry() { Registry().clear(); }
@@ -51,9 +55,10 @@ const std::string& NameOf(int buildIndex) {
   return it == Registry().end() ? empty : it->second.name;
 }
 
-const Builder* FindBuilder(int buildIndex) {
+std::vector<Builder> MakeBuildSteps(int buildIndex) {
   auto it = Registry().find(buildIndex);
-  return it == Registry().end() ? nullptr : &it->second.build;
+  if (it == Registry().end() || !it->second.makeSteps) return {};
+  return it->second.makeSteps();
 }
 
 namespace {
@@ -82,9 +87,6 @@ std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
   if (!CheckInBuildList(buildIndex)) return nullptr;
   return Engine::Get().StartBackgroundLoad(buildIndex);
 }
-
-void SetBackgroundLoadSeconds(float seconds) { Engine::Get().backgroundLoadSeconds = seconds; }
-float BackgroundLoadSeconds() { return Engine::Get().backgroundLoadSeconds; }
 
 Scene* GetActiveScene() { return Engine::Get().ActiveScene(); }
 Scene* PersistentScene() { return Engine::Get().Persistent(); }

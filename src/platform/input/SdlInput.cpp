@@ -190,6 +190,15 @@ class SdlInputBackend : public InputBackend {
           sink.ReleaseAll();
           for (bool& k : tiltKeys) k = false;
         }
+        WindowLifecycle(e.window.event);
+        Forward(e);
+        return;
+      case SDL_APP_WILLENTERBACKGROUND:
+        Application::HandleAppEvent(Application::AppEvent::EnteredBackground);
+        Forward(e);
+        return;
+      case SDL_APP_DIDENTERFOREGROUND:
+        Application::HandleAppEvent(Application::AppEvent::EnteredForeground);
         Forward(e);
         return;
       case SDL_KEYDOWN:
@@ -276,6 +285,23 @@ class SdlInputBackend : public InputBackend {
       default:
         Forward(e);
         return;
+    }
+  }
+
+  // Focus and minimising pause the app for its components (Application::HandleAppEvent
+  // turns the reasons into one pause / resume). A minimised window that comes back
+  // maximised reports MAXIMIZED rather than RESTORED; hidden and shown pair the same way.
+  static void WindowLifecycle(Uint8 event) {
+    using Application::AppEvent;
+    switch (event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST: Application::HandleAppEvent(AppEvent::FocusLost); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: Application::HandleAppEvent(AppEvent::FocusGained); break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN: Application::HandleAppEvent(AppEvent::Minimized); break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN: Application::HandleAppEvent(AppEvent::Restored); break;
+      default: break;
     }
   }
 

@@ -3,7 +3,9 @@
 // sticks, triggers, and a controller's accelerometer where it has one), and tilt emulation
 // so the tilt scheme is playable without a phone. The backend polls SDL's event queue
 // itself at the start of each frame; window events go to the handler set with
-// SetSdlWindowEventHandler (SdlEvents.h), and closing the window quits the game.
+// SetSdlWindowEventHandler (SdlEvents.h), and closing the window quits the game. Focus,
+// minimising and a phone's background events also go to Application::HandleAppEvent,
+// which pauses and resumes the app for its components.
 //
 // Tilt emulation: with no controller accelerometer the device is held upright
 // ((0, −1, 0)); J / L roll it left / right and I / M tip it forward / back (K stays free

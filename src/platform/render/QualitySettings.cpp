@@ -5,10 +5,17 @@
 namespace cc {
 namespace {
 int gLevel = 2;
+bool gPinned = false;
 float gShadowDistance = 60;
 }  // namespace
 
-void SetQualityLevel(int level, bool) { gLevel = level; }
+void SetQualityLevel(int level, bool) {
+  if (!gPinned) gLevel = level;
+}
+void PinQualityLevel(int level) {
+  gPinned = level >= 0;
+  if (gPinned) gLevel = level;
+}
 int QualityLevel() { return gLevel; }
 
 namespace QualitySettings {

@@ -9,6 +9,10 @@ namespace cc {
 /// changes nothing here (the renderer picks up a new level at the next frame).
 void SetQualityLevel(int level, bool applyExpensiveChanges = true);
 int QualityLevel();
+/// Fixes the level for the rest of the run (the command line's --quality): later
+/// SetQualityLevel calls, such as the game applying its saved setting, change nothing.
+/// A negative level lifts the pin.
+void PinQualityLevel(int level);
 
 namespace QualitySettings {
 /// Shadows may be drawn at this level.

@@ -28,30 +28,77 @@ namespace cc::gl {
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// Fonts: one atlas for the whole run (baking takes a moment), shared by every UI context.
+// Fonts: one atlas for the whole run, shared by every UI context. A size is baked the
+// first time a text needs it rather than all up front: baking every size took a good part
+// of the launch, and most screens use two or three. Adding a size rebuilds the atlas, which
+// cannot change while ImGui builds a frame, so the frame that meets a new size is laid out
+// again after the bake (see UiRenderer::Draw).
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 // DejaVu's ascent + descent is 1.164 em; ImGui sizes fonts by that height, our texts by em.
 constexpr float kEmToLineHeight = 1.164f;
 // The id the atlas carries in draw commands; picture textures use 2 and up.
 const ImTextureID kFontTextureId = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1));
+// The size baked at start, so the atlas is never empty (ImGui needs one font to begin a
+// frame): the common label size.
+constexpr float kFirstSize = 21;
 
 struct FontSet {
-  ImFontAtlas atlas;
   struct Baked {
     float size;
     ImFont* font;
   };
-  std::vector<Baked> styles[4];  // normal, bold, italic, bold italic
+  struct Request {
+    int style;
+    float size;
+  };
+  ImFontAtlas atlas;
+  std::string files[4];             // normal, bold, italic, bold italic; empty: missing
+  std::vector<float> sizes[4];      // sizes a style is baked at
+  std::vector<Baked> baked[4];      // baked so far
+  std::vector<Request> pending;     // wanted since the last bake
+  bool builtinOnly = false;         // no DejaVu at all: ImGui's own font for everything
+  uint64_t generation = 0;          // bumps with every rebuild of the atlas
+
+  // A style whose font file exists: bold italic falls back to bold, the others to normal.
+  int Resolve(int style) const {
+    style = std::clamp(style, 0, 3);
+    if (!files[style].empty()) return style;
+    if (style == 3 && !files[1].empty()) return 1;
+    return 0;
+  }
+
+  void Add(int style, float size) {
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    config.PixelSnapH = false;
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2122, 0x2122, 0};
+    if (ImFont* f = atlas.AddFontFromFileTTF(files[style].c_str(), size, &config, ranges))
+      baked[style].push_back({size, f});
+  }
+
+  void Build() {
+    atlas.Build();
+    atlas.TexID = kFontTextureId;
+    ++generation;
+  }
+
+  /// Bakes what texts asked for since the last call. Not while ImGui builds a frame.
+  void BakePending() {
+    if (pending.empty()) return;
+    for (const Request& r : pending) Add(r.style, r.size);
+    pending.clear();
+    Build();
+  }
 };
 
 FontSet& Fonts() {
   static std::unique_ptr<FontSet> set = [] {
     auto s = std::make_unique<FontSet>();
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2122, 0x2122, 0};
     const char* files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                             "DejaVuSans-BoldOblique.ttf"};
-    // Sizes 1.5× apart: a text is drawn from the next larger bake, never scaled by more
+    // Sizes 1.5× apart: a text is drawn from the next larger size, never scaled by more
     // than that, so small labels stay crisp and titles smooth.
     const std::vector<float> upright = {14, 21, 32, 48, 72, 108}, slanted = {21, 48};
     s->atlas.TexDesiredWidth = 2048;
@@ -59,40 +106,47 @@ FontSet& Fonts() {
     bool missing = false;
     for (int style = 0; style < 4; ++style) {
       std::string path = std::string(kFontDir) + files[style];
-      if (!std::filesystem::exists(path)) {
+      if (std::filesystem::exists(path))
+        s->files[style] = path;
+      else
         missing = true;
-        continue;
-      }
-      for (float size : style < 2 ? upright : slanted) {
-        ImFontConfig config;
-        config.OversampleH = 1;
-        config.OversampleV = 1;
-        config.PixelSnapH = false;
-        if (ImFont* f = s->atlas.AddFontFromFileTTF(path.c_str(), size, &config, ranges))
-          s->styles[style].push_back({size, f});
-      }
+      s->sizes[style] = style < 2 ? upright : slanted;
     }
     if (missing) Log::Error("UI fonts missing in {} (install fonts-dejavu-core); using the built-in font", kFontDir);
-    if (s->styles[0].empty()) {
+    if (!s->files[0].empty()) s->Add(0, kFirstSize);
+    if (s->baked[0].empty()) {
       ImFontConfig config;
       config.SizePixels = 13;
-      s->styles[0].push_back({13, s->atlas.AddFontDefault(&config)});
+      s->baked[0].push_back({13, s->atlas.AddFontDefault(&config)});
+      s->builtinOnly = true;
     }
-    for (int style = 1; style < 4; ++style)
-      if (s->styles[style].empty()) s->styles[style] = s->styles[style == 3 ? 1 : 0];
-    if (s->styles[3].empty()) s->styles[3] = s->styles[0];
-    s->atlas.Build();
-    s->atlas.TexID = kFontTextureId;
+    s->Build();
     return s;
   }();
   return *set;
 }
 
 ImFont* PickFont(int style, float pixelSize) {
-  const auto& list = Fonts().styles[std::clamp(style, 0, 3)];
-  for (const auto& b : list)
-    if (b.size >= pixelSize) return b.font;
-  return list.back().font;
+  FontSet& fonts = Fonts();
+  if (fonts.builtinOnly) return fonts.baked[0].front().font;
+  const int s = fonts.Resolve(style);
+  const std::vector<float>& sizes = fonts.sizes[s];
+  float want = sizes.back();
+  for (float size : sizes)
+    if (size >= pixelSize) {
+      want = size;
+      break;
+    }
+  const FontSet::Baked* closest = nullptr;
+  for (const auto& b : fonts.baked[s]) {
+    if (b.size == want) return b.font;
+    if (!closest || std::fabs(b.size - want) < std::fabs(closest->size - want)) closest = &b;
+  }
+  // Not baked yet: ask for it, and lay out with the closest one until the frame is redone.
+  if (std::none_of(fonts.pending.begin(), fonts.pending.end(),
+                   [&](const FontSet::Request& r) { return r.style == s && r.size == want; }))
+    fonts.pending.push_back({s, want});
+  return closest ? closest->font : fonts.baked[0].front().font;
 }
 
 ImU32 ToImColor(const Color& c) {
@@ -222,10 +276,21 @@ bool UiRenderer::Init(bool gles) {
   io.BackendRendererName = "crashcourse-gl";
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 
+  UploadFontTexture();
+
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  return true;
+}
+
+void UiRenderer::UploadFontTexture() {
+  FontSet& fonts = Fonts();
+  if (fontTexture && fontGeneration == fonts.generation) return;
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   fonts.atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
-  glGenTextures(1, &fontTexture);
+  if (!fontTexture) glGenTextures(1, &fontTexture);
   glBindTexture(GL_TEXTURE_2D, fontTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
@@ -239,11 +304,7 @@ bool UiRenderer::Init(bool gles) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
-  glGenBuffers(1, &ibo);
-  return true;
+  fontGeneration = fonts.generation;
 }
 
 void* UiRenderer::TextureId(GLuint name) {
@@ -542,20 +603,31 @@ void UiRenderer::Draw(GLuint fbo, int width, int height, GpuCache& cache) {
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DeltaTime = 1.0f / 60.0f;
   screenHeight = height;
-  frameTextures.clear();
-  ImGui::NewFrame();
-  ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  // Glyphs are laid out away from their final place and moved after, so nothing may be
-  // culled against the screen while they are built.
-  list.PushClipRect(ImVec2(-1e7f, -1e7f), ImVec2(1e7f, 1e7f), false);
-  for (const ui::UiDrawItem& item : items) {
-    if (!item.graphic || item.color.a <= 0.0f || item.groupAlpha <= 0.0f) continue;
-    if (auto* image = dynamic_cast<ui::Image*>(item.graphic))
-      DrawImage(list, *image, item, cache);
-    else if (auto* text = dynamic_cast<ui::Text*>(item.graphic))
-      DrawText(list, *text, item);
+  FontSet& fonts = Fonts();
+  // A frame that meets a size not baked yet is laid out again once it is; a best-fit text
+  // may try a further size the second time, so a few rounds are allowed before the frame
+  // is drawn with the closest sizes at hand.
+  constexpr int kLayoutRounds = 4;
+  for (int round = 1;; ++round) {
+    fonts.BakePending();
+    UploadFontTexture();
+    frameTextures.clear();
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    // Glyphs are laid out away from their final place and moved after, so nothing may be
+    // culled against the screen while they are built.
+    list.PushClipRect(ImVec2(-1e7f, -1e7f), ImVec2(1e7f, 1e7f), false);
+    for (const ui::UiDrawItem& item : items) {
+      if (!item.graphic || item.color.a <= 0.0f || item.groupAlpha <= 0.0f) continue;
+      if (auto* image = dynamic_cast<ui::Image*>(item.graphic))
+        DrawImage(list, *image, item, cache);
+      else if (auto* text = dynamic_cast<ui::Text*>(item.graphic))
+        DrawText(list, *text, item);
+    }
+    list.PopClipRect();
+    if (fonts.pending.empty() || round == kLayoutRounds) break;
+    ImGui::EndFrame();  // thrown away: laid out with stand-in sizes
   }
-  list.PopClipRect();
   ImGui::Render();
   if (ImDrawData* data = ImGui::GetDrawData()) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);

@@ -1,10 +1,11 @@
 #pragma once
 // Internal to the GL backend: draws every UI widget over the 3D view, in the UI module's
 // drawing order. Shapes and text are built with Dear ImGui's draw lists and font atlas
-// (DejaVu fonts baked at several sizes); the resulting draw data is drawn by our own GL
-// code, which runs on desktop GL and GLES alike.
+// (DejaVu fonts, each size baked the first time a text needs it); the resulting draw data
+// is drawn by our own GL code, which runs on desktop GL and GLES alike.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ class UiRenderer {
     GLuint name = 0;
     int width = 0, height = 0;
   };
+  /// (Re)loads the font atlas into the GL texture when it was rebuilt since the last time.
+  void UploadFontTexture();
   TextureInfo Resolve(const ui::Sprite& sprite, GpuCache& cache);
   void* TextureId(GLuint name);
   void DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawItem& item, GpuCache& cache);
@@ -72,6 +75,7 @@ class UiRenderer {
   Program program;
   GLint projectionLoc = -1, textureLoc = -1;
   GLuint fontTexture = 0, vao = 0, vbo = 0, ibo = 0;
+  uint64_t fontGeneration = 0;  // FontSet generation the texture holds
   std::vector<GLuint> frameTextures;  // ImGui texture ids 2.. index this list
   std::set<std::string> missingSprites;
   int screenHeight = 0;

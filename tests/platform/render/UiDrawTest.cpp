@@ -37,6 +37,16 @@ class UiDraw : public GlFixture {
   Rgb At(const Image& img, int x, int yUp) { return PixelAt(img, x, img.height - 1 - yUp); }
 };
 
+int InkOfAll(const Image& img) {
+  int lit = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      Rgb c = PixelAt(img, x, y);
+      lit += c.r + c.g + c.b >= 200 ? 1 : 0;
+    }
+  return lit;
+}
+
 bool Near(const Rgb& c, int r, int g, int b, int tol = 8) {
   return std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol;
 }
@@ -132,6 +142,30 @@ TEST_F(UiDraw, ColourTagsAreDrawnAsColoursAndNotShown) {
   int rawLeft, rawRight;
   inkBox(false, rawLeft, rawRight);
   EXPECT_GT(rawRight - rawLeft, (plainRight - plainLeft) * 3);
+}
+
+// Font sizes are baked the first time a text needs them; the frame that meets a new size
+// must already show it at that size, not a stand-in, so two frames of the same screen match.
+TEST_F(UiDraw, TextsAtSizesNotBakedYetLookTheSameOnTheirFirstFrame) {
+  ui::Canvas* canvas = PixelCanvas("Canvas");
+  struct Label {
+    int size;
+    ui::FontStyle style;
+  } labels[] = {{11, ui::FontStyle::Normal}, {19, ui::FontStyle::Bold},   {29, ui::FontStyle::Normal},
+                {45, ui::FontStyle::Italic}, {66, ui::FontStyle::Bold},  {20, ui::FontStyle::BoldAndItalic}};
+  float y = 80;
+  for (const Label& l : labels) {
+    ui::Text* t = ui::CreateText("Label", &canvas->transform(), "Wg8", {300, 80}, {0, y}, static_cast<float>(l.size));
+    t->color = Color::White();
+    t->fontStyle = l.style;
+    y -= static_cast<float>(l.size) * 0.6f;
+  }
+  Frames(1);
+  Image first = Shot();
+  Frames(1);
+  Image second = Shot();
+  EXPECT_GT(InkOfAll(first), 500);
+  EXPECT_TRUE(first.rgba == second.rgba) << "the first frame drew some text at a stand-in size";
 }
 
 // The box around every lit pixel, in rows from the top.
