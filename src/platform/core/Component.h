@@ -2,6 +2,7 @@
 // A behaviour attached to a GameObject. The engine calls the virtual callbacks in the
 // order: Awake, OnEnable, Start (before the first update), then per physics step
 // FixedUpdate, per frame Update and LateUpdate; OnDisable and OnDestroy at the end.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,6 +18,13 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+
+/// Which of FixedUpdate, Update and LateUpdate a component type implements (bit flags).
+using UpdatePhases = uint8_t;
+inline constexpr UpdatePhases kFixedUpdatePhase = 1;
+inline constexpr UpdatePhases kUpdatePhase = 2;
+inline constexpr UpdatePhases kLateUpdatePhase = 4;
+inline constexpr UpdatePhases kAllUpdatePhases = 7;
 
 class Component : public Object {
  public:
