@@ -6,8 +6,6 @@
 
 namespace cc {
 
-Transform& Component::transform() const { return owner->transform(); }
-
 void Component::SetEnabled(bool value) { Engine::Get().SetComponentEnabled(*this, value); }
 
 bool Component::IsActiveAndEnabled() const {

@@ -32,7 +32,7 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *owner; }
-  Transform& transform() const;
+  Transform& transform() const { return *ownerTransform; }
 
   /// Behaviours can be switched off; a disabled one gets no updates or contacts.
   bool Enabled() const { return enabled; }
@@ -87,6 +87,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* owner = nullptr;
+  Transform* ownerTransform = nullptr;  // the owner's, kept here so transform() is one load
   bool enabled = true;
   bool awoken = false;
   bool enabledCalled = false;  // OnEnable ran and OnDisable has not

@@ -62,6 +62,7 @@ GameObject* Engine::NewObject(std::string name, Scene* scene) {
   go->ownerScene = scene;
   auto transform = std::make_unique<Transform>();
   transform->owner = go.get();
+  transform->ownerTransform = transform.get();
   transform->awoken = transform->started = transform->enabledCalled = true;
   go->transformComponent = transform.get();
   go->components.push_back(std::move(transform));
@@ -73,6 +74,7 @@ GameObject* Engine::NewObject(std::string name, Scene* scene) {
 void Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> component, UpdatePhases phases) {
   Component* c = component.get();
   c->owner = &go;
+  c->ownerTransform = go.transformComponent;
   go.components.push_back(std::move(component));
   behaviours.emplace_back(c);
   if (phases & kFixedUpdatePhase) fixedUpdaters.emplace_back(c);
