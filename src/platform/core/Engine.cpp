@@ -199,14 +199,16 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::ForEachBehaviour(const std::vector<Ref<Component>>& list, void (Component::*callback)()) {
+// The callback is a template argument so each phase's loop makes a plain virtual call.
+template <void (Component::*Callback)()>
+void Engine::ForEachBehaviour(const std::vector<Ref<Component>>& list) {
   // Components added by a callback wait for the next pass; the list may grow meanwhile.
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i].Get();
     if (!c) continue;
     if (!c->started || !c->enabled || c->IsDestroying() || !c->owner->activeInHierarchy()) continue;
-    (c->*callback)();
+    (c->*Callback)();
   }
 }
 
@@ -532,7 +534,7 @@ void Engine::Frame(float unscaledSeconds) {
     ++steps;
     c.inFixedStep = true;
     c.fixedTime += kFixedStep;
-    ForEachBehaviour(fixedUpdaters, &Component::FixedUpdate);
+    ForEachBehaviour<&Component::FixedUpdate>(fixedUpdaters);
     for (auto& e : systems) e.system->FixedStep(static_cast<float>(kFixedStep));
     ResumeWaiting(WaitKind::FixedStep);
     c.inFixedStep = false;
@@ -541,10 +543,10 @@ void Engine::Frame(float unscaledSeconds) {
   if (c.accumulator >= kFixedStep) c.accumulator = 0;  // too slow: let the game run slow
 
   RunStarts();
-  ForEachBehaviour(updaters, &Component::Update);
+  ForEachBehaviour<&Component::Update>(updaters);
   ResumeWaiting(WaitKind::NextFrame);
   RunScheduledCalls();
-  ForEachBehaviour(lateUpdaters, &Component::LateUpdate);
+  ForEachBehaviour<&Component::LateUpdate>(lateUpdaters);
   for (auto& e : systems) e.system->LateFrame();
   for (auto& e : systems) e.system->Render();
   ResumeWaiting(WaitKind::EndOfFrame);

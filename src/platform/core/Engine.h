@@ -130,7 +130,8 @@ class Engine {
   void InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order);
   EngineSystem* FindSystem(std::type_index type) const;
   void RunStarts();
-  void ForEachBehaviour(const std::vector<Ref<Component>>& list, void (Component::*callback)());
+  template <void (Component::*Callback)()>
+  void ForEachBehaviour(const std::vector<Ref<Component>>& list);
   void ResumeWaiting(WaitKind kind);
   void RunScheduledCalls();
   void FlushDestroys();
