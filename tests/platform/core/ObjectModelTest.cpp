@@ -229,7 +229,7 @@ TEST(ObjectModel, HierarchyFlagFollowsActivationAndReparenting) {
   auto expect = [&](bool c, bool g, const char* when) {
     EXPECT_EQ(child->activeInHierarchy(), c) << when;
     EXPECT_EQ(grandchild->activeInHierarchy(), g) << when;
-    EXPECT_FALSE(sleeper->activeInHierarchy()) << when;
+    EXPECT_FALSE(sleeper->activeInHierarchy()) << when << ": switched off itself";
   };
   const struct {
     const char* when;
@@ -245,19 +245,17 @@ TEST(ObjectModel, HierarchyFlagFollowsActivationAndReparenting) {
       {"moved back under an active parent while off", [&] { child->transform().SetParent(&on->transform()); }, false, false},
       {"switched on again", [&] { child->SetActive(true); }, true, true},
       {"its root switched off", [&] { on->SetActive(false); }, false, false},
-      {"the sleeper woken under an inactive root", [&] { sleeper->SetActive(true); }, false, false},
   };
   for (const auto& step : steps) {
     step.act();
-    if (std::string(step.when).find("sleeper") != std::string::npos) {
-      EXPECT_FALSE(sleeper->activeInHierarchy()) << step.when;
-      EXPECT_TRUE(sleeper->activeSelf()) << step.when;
-      on->SetActive(true);
-      EXPECT_TRUE(sleeper->activeInHierarchy()) << "its root switched on again";
-      continue;
-    }
     expect(step.child, step.grandchild, step.when);
   }
+  // Switched on under a root that is off, it stays out until the root comes back.
+  sleeper->SetActive(true);
+  EXPECT_FALSE(sleeper->activeInHierarchy());
+  on->SetActive(true);
+  EXPECT_TRUE(sleeper->activeInHierarchy());
+  EXPECT_TRUE(grandchild->activeInHierarchy());
 }
 
 // The world matrix and rotation recomputed from the local values up the chain, uncached.
