@@ -36,15 +36,14 @@ void AudioSource::Register() {
   Registry().emplace_back(this);
 }
 
-std::vector<AudioSource*> AudioSource::EnabledSources() {
+void AudioSource::EnabledSources(std::vector<AudioSource*>& out) {
   auto& reg = Registry();
   std::erase_if(reg, [](const Ref<AudioSource>& r) { return !r; });
-  std::vector<AudioSource*> out;
+  out.clear();
   for (auto& r : reg) {
     AudioSource* s = r.Get();
     if (s->IsActiveAndEnabled() && !s->IsDestroying() && !s->gameObject().IsDestroying()) out.push_back(s);
   }
-  return out;
 }
 
 void AudioSource::OnEnable() {

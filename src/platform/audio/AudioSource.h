@@ -68,8 +68,9 @@ class AudioSource : public Component {
   /// without an installed audio system.
   static AudioSource* PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
                                       float volume = 1.0f);
-  /// Every source on an active object that is enabled, in creation order.
-  static std::vector<AudioSource*> EnabledSources();
+  /// Fills `out` with every source on an active object that is enabled, in creation order.
+  /// The caller keeps `out` between frames, so a frame allocates nothing.
+  static void EnabledSources(std::vector<AudioSource*>& out);
 
   void OnEnable() override;
   void OnDisable() override;

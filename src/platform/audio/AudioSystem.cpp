@@ -65,8 +65,9 @@ void AudioSystem::LateFrame() {
   }
 
   voiceStates.clear();
-  std::vector<Ref<GameObject>> finished;
-  for (AudioSource* s : AudioSource::EnabledSources()) {
+  finished.clear();
+  AudioSource::EnabledSources(sources);
+  for (AudioSource* s : sources) {
     Vec3 pos = s->transform().position();
     s->velocity = s->hasLastPosition ? Velocity(pos, s->lastPosition, dt) : Vec3{0, 0, 0};
     s->lastPosition = pos;

@@ -35,6 +35,9 @@ class AudioSystem : public EngineSystem {
  private:
   std::unique_ptr<AudioBackend> backend;
   std::vector<AudioVoiceState> voiceStates;
+  // Kept between frames so the audio phase allocates nothing once warmed up.
+  std::vector<AudioSource*> sources;
+  std::vector<Ref<GameObject>> finished;
   AudioListenerState listenerState;
   Vec3 lastListenerPosition{0, 0, 0};
   bool hasListenerPosition = false;

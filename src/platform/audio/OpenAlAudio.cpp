@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -33,9 +34,9 @@ class OpenAlBackend : public AudioBackend {
 
   ~OpenAlBackend() override {
     alcMakeContextCurrent(context);
-    for (auto& [id, src] : sources) {
-      alSourceStop(src);
-      alDeleteSources(1, &src);
+    for (VoiceSource& e : sources) {
+      alSourceStop(e.source);
+      alDeleteSources(1, &e.source);
     }
     for (ALuint src : spare) alDeleteSources(1, &src);
     for (auto& [clip, buffer] : buffers) alDeleteBuffers(1, &buffer);
@@ -57,20 +58,25 @@ class OpenAlBackend : public AudioBackend {
     ALfloat orientation[6] = {at.x, at.y, -at.z, up.x, up.y, -up.z};
     alListenerfv(AL_ORIENTATION, orientation);
 
-    std::map<uint64_t, ALuint> live;
+    live.clear();
+    size_t claimed = 0;  // entries of `sources` taken over by a voice this frame
     for (const AudioVoiceState& voice : voices) {
       if (!voice.clip) continue;
       ALuint src = 0;
       bool fresh = false;
-      if (auto it = sources.find(voice.id); it != sources.end()) {
-        src = it->second;
-        sources.erase(it);
+      auto it = std::lower_bound(sources.begin(), sources.end(), voice.id,
+                                 [](const VoiceSource& e, uint64_t id) { return e.voiceId < id; });
+      if (it != sources.end() && it->voiceId == voice.id && !it->claimed) {
+        src = it->source;
+        it->claimed = true;
+        ++claimed;
       } else {
-        if (!Acquire(src)) continue;  // out of device voices: this one stays silent
+        // Out of device voices: this one stays silent.
+        if (!Acquire(src, live.size() + sources.size() - claimed)) continue;
         alSourcei(src, AL_BUFFER, static_cast<ALint>(BufferFor(voice.clip)));
         fresh = true;
       }
-      live[voice.id] = src;
+      live.push_back({voice.id, src, false});
       alSourcei(src, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
       alSourcef(src, AL_GAIN, voice.gain);
       alSourcef(src, AL_PITCH, voice.pitch);
@@ -99,23 +105,34 @@ class OpenAlBackend : public AudioBackend {
       }
     }
     // Whatever is left has ended or was stopped.
-    for (auto& [id, src] : sources) {
-      alSourceStop(src);
-      alSourcei(src, AL_BUFFER, 0);
-      spare.push_back(src);
+    for (const VoiceSource& e : sources) {
+      if (e.claimed) continue;
+      alSourceStop(e.source);
+      alSourcei(e.source, AL_BUFFER, 0);
+      spare.push_back(e.source);
     }
-    sources = std::move(live);
+    // Voices arrive in the sound system's order; keep the table sorted for the lookups.
+    std::sort(live.begin(), live.end(),
+              [](const VoiceSource& a, const VoiceSource& b) { return a.voiceId < b.voiceId; });
+    sources.swap(live);
     alGetError();  // errors of a frame are not worth stopping the game for
   }
 
  private:
-  bool Acquire(ALuint& src) {
+  struct VoiceSource {
+    uint64_t voiceId;
+    ALuint source;
+    bool claimed;  // taken over by this frame's voice of the same id
+  };
+
+  /// A device source for a new voice while `held` sources are in use.
+  bool Acquire(ALuint& src, size_t held) {
     if (!spare.empty()) {
       src = spare.back();
       spare.pop_back();
       return true;
     }
-    if (sources.size() + 1 > kMaxSources) return false;
+    if (held + 1 > kMaxSources) return false;
     alGetError();
     alGenSources(1, &src);
     return alGetError() == AL_NO_ERROR;
@@ -138,7 +155,10 @@ class OpenAlBackend : public AudioBackend {
   ALCdevice* device;
   ALCcontext* context;
   std::map<std::shared_ptr<const AudioClip>, ALuint> buffers;
-  std::map<uint64_t, ALuint> sources;  // by voice id
+  // The device source of each voice, sorted by voice id; `live` is next frame's table,
+  // built in a buffer kept between frames so a steady frame allocates nothing.
+  std::vector<VoiceSource> sources;
+  std::vector<VoiceSource> live;
   std::vector<ALuint> spare;
 };
 

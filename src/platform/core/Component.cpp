@@ -6,9 +6,9 @@
 
 namespace cc {
 
-Transform& Component::transform() const { return owner->transform(); }
-
-void Component::SetEnabled(bool value) { Engine::Get().SetComponentEnabled(*this, value); }
+void Component::SetEnabled(bool value) {
+  if (enabled != value) Engine::Get().SetComponentEnabled(*this, value);  // lights flip this per frame
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled && owner && owner->activeInHierarchy() && !IsDestroying();

@@ -2,6 +2,7 @@
 // A behaviour attached to a GameObject. The engine calls the virtual callbacks in the
 // order: Awake, OnEnable, Start (before the first update), then per physics step
 // FixedUpdate, per frame Update and LateUpdate; OnDisable and OnDestroy at the end.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,13 +21,20 @@ class Transform;
 class Collider;
 struct Collision;
 
+/// Which of FixedUpdate, Update and LateUpdate a component type implements (bit flags).
+using UpdatePhases = uint8_t;
+inline constexpr UpdatePhases kFixedUpdatePhase = 1;
+inline constexpr UpdatePhases kUpdatePhase = 2;
+inline constexpr UpdatePhases kLateUpdatePhase = 4;
+inline constexpr UpdatePhases kAllUpdatePhases = 7;
+
 class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
 
   GameObject& gameObject() const { return *owner; }
-  Transform& transform() const;
+  Transform& transform() const { return *ownerTransform; }
 
   /// Behaviours can be switched off; a disabled one gets no updates or contacts.
   bool Enabled() const { return enabled; }
@@ -98,6 +106,7 @@ class Component : public Object {
   using Copier = std::unique_ptr<Component> (*)(const Component&);
   Copier copier = nullptr;  // set by AddComponent<T>
   GameObject* owner = nullptr;
+  Transform* ownerTransform = nullptr;  // the owner's, kept here so transform() is one load
   bool enabled = true;
   bool awoken = false;
   bool enabledCalled = false;  // OnEnable ran and OnDisable has not

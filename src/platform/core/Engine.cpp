@@ -65,6 +65,7 @@ GameObject* Engine::NewObject(std::string name, Scene* scene) {
   go->ownerScene = scene;
   auto transform = std::make_unique<Transform>();
   transform->owner = go.get();
+  transform->ownerTransform = transform.get();
   transform->awoken = transform->started = transform->enabledCalled = true;
   go->transformComponent = transform.get();
   go->components.push_back(std::move(transform));
@@ -73,11 +74,15 @@ GameObject* Engine::NewObject(std::string name, Scene* scene) {
   return raw;
 }
 
-void Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> component) {
+void Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> component, UpdatePhases phases) {
   Component* c = component.get();
   c->owner = &go;
+  c->ownerTransform = go.transformComponent;
   go.components.push_back(std::move(component));
   behaviours.emplace_back(c);
+  if (phases & kFixedUpdatePhase) fixedUpdaters.emplace_back(c);
+  if (phases & kUpdatePhase) updaters.emplace_back(c);
+  if (phases & kLateUpdatePhase) lateUpdaters.emplace_back(c);
   if (!go.activeInHierarchy()) return;
   DeferAwake(*c);
 }
@@ -143,6 +148,7 @@ void Engine::SetObjectActive(GameObject& go, bool value) {
   if (go.active == value) return;
   bool was = go.activeInHierarchy();
   go.active = value;
+  go.RefreshActiveInHierarchy();
   bool now = go.activeInHierarchy();
   if (was != now) PropagateActive(go, now);
 }
@@ -185,7 +191,9 @@ void Engine::PropagateActive(GameObject& go, bool nowActive) {
 
 void Engine::RunStarts() {
   while (!startQueue.empty()) {
-    std::vector<Ref<Component>> queue;
+    // Swapping keeps both buffers' capacity; Start may queue more into the emptied one.
+    std::vector<Ref<Component>>& queue = startBatch;
+    queue.clear();
     queue.swap(startQueue);
     for (auto& ref : queue) {
       Component* c = ref.Get();
@@ -198,13 +206,16 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::ForEachBehaviour(void (Component::*callback)()) {
-  size_t n = behaviours.size();
+// The callback is a template argument so each phase's loop makes a plain virtual call.
+template <void (Component::*Callback)()>
+void Engine::ForEachBehaviour(const std::vector<Ref<Component>>& list) {
+  // Components added by a callback wait for the next pass; the list may grow meanwhile.
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours[i].Get();
+    Component* c = list[i].Get();
     if (!c) continue;
     if (!c->started || !c->enabled || c->IsDestroying() || !c->owner->activeInHierarchy()) continue;
-    (c->*callback)();
+    (c->*Callback)();
   }
 }
 
@@ -305,12 +316,17 @@ void Engine::RunScheduledCalls() {
       continue;
     }
     if (timeState.time < calls[i].due - 1e-9) continue;
-    std::function<void()> call = calls[i].call;  // the call may schedule more
-    if (calls[i].rate > 0)
+    // Moved out, not copied (a copy may allocate): the call may schedule more and so move
+    // the list. A repeating call gets its callable back afterwards at the same index, since
+    // the list only grows at the end until the erase below.
+    std::function<void()> call = std::move(calls[i].call);
+    const bool repeats = calls[i].rate > 0;
+    if (repeats)
       calls[i].due += calls[i].rate;
     else
       calls[i].cancelled = true;
     call();
+    if (repeats) calls[i].call = std::move(call);
   }
   std::erase_if(calls, [](const ScheduledCall& c) { return c.cancelled; });
 }
@@ -382,7 +398,10 @@ void Engine::DestroyObjectTree(GameObject& go) {
   deadBehaviours += comps.size();
   // Unlink from the hierarchy, then free.
   if (Transform* p = go.transform().parent()) std::erase(p->children, go.transformComponent);
-  for (Transform* t : go.transform().children) t->parentTransform = nullptr;
+  for (Transform* t : go.transform().children) {
+    t->parentTransform = nullptr;
+    t->Touch();
+  }
   go.transform().children.clear();
   Scene* scene = go.ownerScene;
   auto it = std::find_if(scene->objects.begin(), scene->objects.end(),
@@ -404,7 +423,8 @@ void Engine::FlushDestroys() {
     }
   }
   while (!destroyQueue.empty()) {
-    std::vector<Ref<Object>> queue;
+    std::vector<Ref<Object>>& queue = destroyBatch;
+    queue.clear();
     queue.swap(destroyQueue);
     for (auto& ref : queue)
       if (Object* o = ref.Get()) DestroyNow(o);
@@ -414,7 +434,8 @@ void Engine::FlushDestroys() {
 
 void Engine::CompactBehaviours() {
   if (deadBehaviours < 256 && deadBehaviours * 2 < behaviours.size()) return;
-  std::erase_if(behaviours, [](const Ref<Component>& r) { return !r; });
+  for (auto* list : {&behaviours, &fixedUpdaters, &updaters, &lateUpdaters})
+    std::erase_if(*list, [](const Ref<Component>& r) { return !r; });
   deadBehaviours = 0;
 }
 
@@ -572,7 +593,7 @@ void Engine::Frame(float unscaledSeconds) {
     ++steps;
     c.inFixedStep = true;
     c.fixedTime += kFixedStep;
-    ForEachBehaviour(&Component::FixedUpdate);
+    ForEachBehaviour<&Component::FixedUpdate>(fixedUpdaters);
     for (auto& e : systems) e.system->FixedStep(static_cast<float>(kFixedStep));
     ResumeWaiting(WaitKind::FixedStep);
     c.inFixedStep = false;
@@ -581,10 +602,10 @@ void Engine::Frame(float unscaledSeconds) {
   if (c.accumulator >= kFixedStep) c.accumulator = 0;  // too slow: let the game run slow
 
   RunStarts();
-  ForEachBehaviour(&Component::Update);
+  ForEachBehaviour<&Component::Update>(updaters);
   ResumeWaiting(WaitKind::NextFrame);
   RunScheduledCalls();
-  ForEachBehaviour(&Component::LateUpdate);
+  ForEachBehaviour<&Component::LateUpdate>(lateUpdaters);
   for (auto& e : systems) e.system->LateFrame();
   for (auto& e : systems) e.system->Render();
   if (measuringLoadSince >= 0 && lastActivationFrame < c.frameCount) {

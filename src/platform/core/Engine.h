@@ -94,7 +94,9 @@ class Engine {
   Scene* Persistent() const { return persistentScene.get(); }
   Scene* BuildTarget() const;
   GameObject* NewObject(std::string name, Scene* scene);
-  void AttachComponent(GameObject& go, std::unique_ptr<Component> component);
+  /// Attaches a component; it takes part only in the update `phases` its type implements.
+  void AttachComponent(GameObject& go, std::unique_ptr<Component> component,
+                       UpdatePhases phases = kAllUpdatePhases);
   void SetObjectActive(GameObject& go, bool value);
   void SetComponentEnabled(Component& c, bool value);
   void DestroyLater(Object* object, float delay);
@@ -160,7 +162,8 @@ class Engine {
   void InsertSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order);
   EngineSystem* FindSystem(std::type_index type) const;
   void RunStarts();
-  void ForEachBehaviour(void (Component::*callback)());
+  template <void (Component::*Callback)()>
+  void ForEachBehaviour(const std::vector<Ref<Component>>& list);
   void ResumeWaiting(WaitKind kind);
   void RunScheduledCalls();
   void FlushDestroys();
@@ -187,6 +190,12 @@ class Engine {
   std::unique_ptr<Scene> persistentScene;
   Scene* buildScene = nullptr;
   std::vector<Ref<Component>> behaviours;  // every component, in creation order
+  // The components whose type implements each phase, in creation order like `behaviours`:
+  // a frame visits only those, and the order of calls stays the order of creation.
+  std::vector<Ref<Component>> fixedUpdaters, updaters, lateUpdaters;
+  // Storage reused from frame to frame, so a steady frame allocates nothing.
+  std::vector<Ref<Component>> startBatch;
+  std::vector<Ref<Object>> destroyBatch;
   std::vector<Ref<Component>> startQueue;
   int buildDepth = 0;
   std::vector<Ref<Component>> pendingAwake;

@@ -16,16 +16,16 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return go;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transformComponent; t; t = t->parent())
-    if (!t->gameObject().active) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transformComponent->parent();
+  activeHierarchy = active && (!parent || parent->gameObject().activeHierarchy);
+  for (Transform* child : transformComponent->Children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) { Engine::Get().SetObjectActive(*this, value); }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
-  Engine::Get().AttachComponent(*this, std::move(component));
+void GameObject::Attach(std::unique_ptr<Component> component, UpdatePhases phases) {
+  Engine::Get().AttachComponent(*this, std::move(component), phases);
 }
 
 void GameObject::SendMessage(const std::string& messageName, const MessageArg& arg) {
@@ -81,6 +81,13 @@ void DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   Engine& e = Engine::Get();
   e.MoveToScene(object->transform().root()->gameObject(), *e.Persistent());
+}
+
+void detail::VisitLoadedObjects(bool (*visit)(GameObject&, void*), void* context) {
+  Engine& e = Engine::Get();
+  for (Scene* scene : {e.ActiveScene(), e.Persistent()})
+    for (auto& go : scene->Objects())
+      if (visit(*go, context)) return;
 }
 
 std::vector<GameObject*> AllGameObjects() { return Engine::Get().LoadedObjects(); }

@@ -28,7 +28,8 @@ class GameObject : public Object {
   bool CompareTag(const std::string& t) const { return tag == t; }
 
   bool activeSelf() const { return active; }
-  bool activeInHierarchy() const;
+  /// Active itself and every parent active; kept current by SetActive and SetParent.
+  bool activeInHierarchy() const { return activeHierarchy; }
   void SetActive(bool value);
 
   /// Adds a component; outside a scene build its Awake and OnEnable run at once.
@@ -38,7 +39,7 @@ class GameObject : public Object {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->copier = &detail::CopyComponent<T>;
     T* raw = component.get();
-    Attach(std::move(component));
+    Attach(std::move(component), UpdatePhasesOf<T>());
     return raw;
   }
 
@@ -92,8 +93,26 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Scene;
+  friend class Transform;
   GameObject() = default;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, UpdatePhases phases);
+  /// Recomputes the cached hierarchy flag of this object and its descendants.
+  void RefreshActiveInHierarchy();
+
+  // A phase is skipped for a type whose callback is still Component's empty one. A callback
+  // that cannot be named from here (private, overloaded) counts as overridden.
+  template <class T>
+  static constexpr UpdatePhases UpdatePhasesOf() {
+    using Empty = void (Component::*)();
+    UpdatePhases phases = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Empty>; })
+      phases |= kFixedUpdatePhase;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Empty>; })
+      phases |= kUpdatePhase;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Empty>; })
+      phases |= kLateUpdatePhase;
+    return phases;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -107,6 +126,7 @@ class GameObject : public Object {
   Transform* transformComponent = nullptr;
   Scene* ownerScene = nullptr;
   bool active = true;
+  bool activeHierarchy = true;
 };
 
 /// Destroys an object or component at the end of the frame (or after `delay` game seconds).
@@ -125,13 +145,27 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 /// Every object of the active and the persistent scene, in creation order.
 std::vector<GameObject*> AllGameObjects();
 
+namespace detail {
+/// Calls `visit(object, context)` for every object of the active scene, then the persistent
+/// one, in creation order, until it returns true; the scenes are not copied.
+void VisitLoadedObjects(bool (*visit)(GameObject&, void*), void* context);
+}  // namespace detail
+
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-  for (GameObject* go : AllGameObjects()) {
-    if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
-    if (T* t = go->GetComponent<T>()) return t;
-  }
-  return nullptr;
+  struct Search {
+    bool includeInactive;
+    T* found = nullptr;
+  } search{includeInactive};
+  detail::VisitLoadedObjects(
+      [](GameObject& go, void* context) {
+        auto& s = *static_cast<Search*>(context);
+        if (go.IsDestroying() || (!s.includeInactive && !go.activeInHierarchy())) return false;
+        s.found = go.GetComponent<T>();
+        return s.found != nullptr;
+      },
+      &search);
+  return search.found;
 }
 
 template <class T>

@@ -1,6 +1,6 @@
 #include "platform/core/Object.h"
 
-#include <deque>
+#include <cstdlib>
 #include <vector>
 
 namespace cc::detail {
@@ -8,7 +8,7 @@ namespace {
 
 // Slot 0 is never handed out, so an index of 0 with generation 0 is the empty handle.
 struct SlotTable {
-  std::deque<ObjectSlot> slots{ObjectSlot{}};  // deque: references stay valid on growth
+  uint32_t used = 1;
   std::vector<uint32_t> freeList;
 };
 
@@ -16,6 +16,8 @@ SlotTable& Table() {
   static SlotTable table;
   return table;
 }
+
+ObjectSlot& MutableSlot(uint32_t index) { return slotChunks[index >> kSlotChunkBits][index & (kSlotChunkSize - 1)]; }
 
 }  // namespace
 
@@ -26,23 +28,23 @@ uint32_t AcquireSlot(Object* object) {
     index = t.freeList.back();
     t.freeList.pop_back();
   } else {
-    index = static_cast<uint32_t>(t.slots.size());
-    t.slots.push_back({});
+    index = t.used++;
+    if ((index >> kSlotChunkBits) >= kSlotChunks) std::abort();  // the table is full
+    ObjectSlot*& chunk = slotChunks[index >> kSlotChunkBits];
+    if (!chunk) chunk = new ObjectSlot[kSlotChunkSize];
   }
-  t.slots[index].object = object;
+  MutableSlot(index).object = object;
   return index;
 }
 
 void ReleaseSlot(uint32_t index) {
-  SlotTable& t = Table();
-  CC_ASSERT(index > 0 && index < t.slots.size(), "released an object slot that was never handed out");
-  t.slots[index].object = nullptr;
+  CC_ASSERT(index > 0 && index < Table().used, "released an object slot that was never handed out");
+  ObjectSlot& slot = MutableSlot(index);
+  slot.object = nullptr;
   // Generation 0 is reserved for "never assigned"; skip it on wrap-around.
-  if (++t.slots[index].generation == 0) t.slots[index].generation = 1;
-  t.freeList.push_back(index);
+  if (++slot.generation == 0) slot.generation = 1;
+  Table().freeList.push_back(index);
 }
-
-const ObjectSlot& Slot(uint32_t index) { return Table().slots[index]; }
 
 }  // namespace cc::detail
 

@@ -16,9 +16,19 @@ struct ObjectSlot {
   Object* object = nullptr;
   uint32_t generation = 1;
 };
+// Slots live in fixed-size chunks that never move, so a handle resolves with two loads and
+// no call: handles are resolved many thousand times a frame. The chunk directory is a
+// zero-initialised array, ready before any constructor runs.
+inline constexpr uint32_t kSlotChunkBits = 12;
+inline constexpr uint32_t kSlotChunkSize = 1u << kSlotChunkBits;
+inline constexpr uint32_t kSlotChunks = 1u << 12;  // room for 16.7 million live objects
+inline ObjectSlot* slotChunks[kSlotChunks] = {};
 uint32_t AcquireSlot(Object* object);
 void ReleaseSlot(uint32_t index);
-const ObjectSlot& Slot(uint32_t index);
+/// The slot of a live index (one handed out by AcquireSlot).
+inline const ObjectSlot& Slot(uint32_t index) {
+  return slotChunks[index >> kSlotChunkBits][index & (kSlotChunkSize - 1)];
+}
 }  // namespace detail
 
 class Object {

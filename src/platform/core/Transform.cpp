@@ -1,7 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -29,25 +29,33 @@ void Transform::SetLocalScale(const Vec3& s) {
   Touch();
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPos) * glm::mat4_cast(localRot) *
-               glm::scale(Mat4(1.0f), localScl);
-  return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+void Transform::MarkWorldDirty() {
+  if (worldDirty) return;
+  worldDirty = true;
+  for (Transform* child : children) child->MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const {
+  // Translation × rotation × scale, built directly rather than as three matrix products.
+  Mat4 local = glm::mat4_cast(localRot);
+  local[0] *= localScl.x;
+  local[1] *= localScl.y;
+  local[2] *= localScl.z;
+  local[3] = glm::vec4(localPos, 1.0f);
+  if (parentTransform) {
+    const WorldPose& up = parentTransform->World();
+    world.matrix = up.matrix * local;
+    world.rotation = glm::normalize(up.rotation * localRot);
+    world.scale = up.scale * localScl;
+  } else {
+    world.matrix = local;
+    world.rotation = localRot;
+    world.scale = localScl;
+  }
+  worldDirty = false;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vec3 Transform::position() const {
-  return parentTransform ? parentTransform->TransformPoint(localPos) : localPos;
-}
-
-Quat Transform::rotation() const {
-  return parentTransform ? glm::normalize(parentTransform->rotation() * localRot) : localRot;
-}
-
-Vec3 Transform::lossyScale() const {
-  return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
-}
 
 void Transform::SetPosition(const Vec3& p) {
   SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(p) : p);
@@ -62,20 +70,14 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const {
-  Vec3 local = localPos + localRot * (localScl * p);
-  return parentTransform ? parentTransform->TransformPoint(local) : local;
-}
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(World().matrix * glm::vec4(p, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
   Vec3 inParent = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
   return Unscale(Inverse(localRot) * (inParent - localPos), localScl);
 }
 
-Vec3 Transform::TransformVector(const Vec3& v) const {
-  Vec3 local = localRot * (localScl * v);
-  return parentTransform ? parentTransform->TransformVector(local) : local;
-}
+Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(World().matrix * glm::vec4(v, 0.0f)); }
 
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
   Vec3 inParent = parentTransform ? parentTransform->InverseTransformVector(v) : v;
@@ -127,6 +129,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                 safeDiv(worldScale.z, parentScale.z)};
   }
   Touch();
+  gameObject().RefreshActiveInHierarchy();
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -20,10 +20,10 @@ class Transform : public Component {
   Vec3 localEulerAngles() const { return EulerAngles(localRot); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
-  // World pose.
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  // World pose, cached: recomputed on the first read after this transform or a parent moved.
+  Vec3 position() const { return Vec3(World().matrix[3]); }
+  Quat rotation() const { return World().rotation; }
+  Vec3 lossyScale() const { return World().scale; }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
@@ -36,7 +36,7 @@ class Transform : public Component {
   /// Turns the object so its forward points along `direction`.
   void SetForward(const Vec3& direction) { SetRotation(LookRotation(direction, kVecUp)); }
 
-  Mat4 localToWorldMatrix() const;
+  Mat4 localToWorldMatrix() const { return World().matrix; }
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
@@ -75,13 +75,33 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class Engine;
-  void Touch() { ++changeCount; }
+  struct WorldPose {
+    Mat4 matrix{1.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+  };
+  void Touch() {
+    ++changeCount;
+    MarkWorldDirty();
+  }
+  /// Marks this transform and everything below it for recomputation. A dirty transform's
+  /// descendants are always dirty too (a clean one was computed from clean parents), so the
+  /// walk stops at the first dirty one: a body written twice a step walks its subtree once.
+  void MarkWorldDirty();
+  const WorldPose& World() const {
+    if (worldDirty) UpdateWorld();
+    return world;
+  }
+  void UpdateWorld() const;
+
   Vec3 localPos{0, 0, 0};
   Quat localRot{1, 0, 0, 0};
   Vec3 localScl{1, 1, 1};
   Transform* parentTransform = nullptr;
   std::vector<Transform*> children;
   uint64_t changeCount = 0;
+  mutable WorldPose world;
+  mutable bool worldDirty = true;
 };
 
 }  // namespace cc

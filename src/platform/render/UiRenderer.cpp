@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <span>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -466,15 +467,22 @@ void UiRenderer::DrawText(ImDrawList& list, ui::Text& text, const ui::UiDrawItem
 
   const bool baseBold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
   const bool baseItalic = text.fontStyle == ui::FontStyle::Italic || text.fontStyle == ui::FontStyle::BoldAndItalic;
-  std::vector<ui::TextRun> runs;
+  std::vector<ui::TextRun>& parsed = textRuns;
+  size_t runCount = 1;
   if (text.supportRichText) {
-    runs = ui::ParseRichText(text.text, item.color, text.fontSize, baseBold, baseItalic);
+    runCount = ui::ParseRichText(text.text, item.color, text.fontSize, baseBold, baseItalic, parsed);
     // Tag colours replace the widget's colour but still fade with its canvas groups.
-    for (auto& run : runs)
-      if (!(run.color == item.color)) run.color.a *= item.groupAlpha;
+    for (size_t i = 0; i < runCount; ++i)
+      if (!(parsed[i].color == item.color)) parsed[i].color.a *= item.groupAlpha;
   } else {
-    runs.push_back({text.text, item.color, text.fontSize, baseBold, baseItalic});
+    if (parsed.empty()) parsed.emplace_back();
+    parsed[0].text.assign(text.text);
+    parsed[0].color = item.color;
+    parsed[0].size = text.fontSize;
+    parsed[0].bold = baseBold;
+    parsed[0].italic = baseItalic;
   }
+  const std::span<const ui::TextRun> runs(parsed.data(), runCount);
 
   std::vector<Piece>& pieces = layoutPieces;
   std::vector<Line>& lines = layoutLines;
@@ -594,7 +602,8 @@ void UiRenderer::DrawText(ImDrawList& list, ui::Text& text, const ui::UiDrawItem
 }
 
 void UiRenderer::Draw(GLuint fbo, int width, int height, GpuCache& cache) {
-  std::vector<ui::UiDrawItem> items = ui::BuildDrawList();
+  std::vector<ui::UiDrawItem>& items = drawItems;
+  ui::BuildDrawList(items);
   vertices = 0;
   drawCalls = 0;
   if (items.empty()) return;

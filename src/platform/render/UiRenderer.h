@@ -12,6 +12,8 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/GlProgram.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/UiDrawList.h"
 
 struct ImGuiContext;
 struct ImDrawList;
@@ -70,6 +72,9 @@ class UiRenderer {
   };
   std::vector<Piece> layoutPieces;
   std::vector<Line> layoutLines;
+  // Kept between frames so drawing the UI allocates nothing once they have grown.
+  std::vector<ui::UiDrawItem> drawItems;
+  std::vector<ui::TextRun> textRuns;
 
   ImGuiContext* context = nullptr;
   Program program;

@@ -57,16 +57,21 @@ int Canvas::EffectiveSortingOrder() const {
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
+  std::vector<Canvas*> out;
+  ActiveCanvases(out);
+  return out;
+}
+
+void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
   auto& reg = Registry();
   std::erase_if(reg, [](const Ref<Canvas>& r) { return !r; });
-  std::vector<Canvas*> out;
+  out.clear();
   for (auto& r : reg) {
     Canvas* c = r.Get();
     if (c->Enabled() && !c->IsDestroying() && c->gameObject().activeInHierarchy() &&
         !c->gameObject().IsDestroying())
       out.push_back(c);
   }
-  return out;
 }
 
 }  // namespace cc::ui

@@ -47,6 +47,8 @@ class Canvas : public Component {
 
   /// Every enabled canvas on an active object, in creation order.
   static std::vector<Canvas*> ActiveCanvases();
+  /// The same into `out` (cleared first), so a frame's caller can reuse its storage.
+  static void ActiveCanvases(std::vector<Canvas*>& out);
 
  private:
   uint64_t creation = 0;

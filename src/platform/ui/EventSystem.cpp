@@ -70,8 +70,16 @@ std::vector<UiRaycastHit> EventSystem::RaycastAll(Vec2 screen) const {
 }
 
 GameObject* EventSystem::RaycastTop(Vec2 screen) const {
-  std::vector<UiRaycastHit> hits = RaycastAll(screen);
-  return hits.empty() ? nullptr : hits.front().gameObject.Get();
+  // RaycastAll's first hit, found without building the whole hit list.
+  BuildDrawList(raycastItems);
+  for (size_t i = raycastItems.size(); i-- > 0;) {
+    const UiDrawItem& item = raycastItems[i];
+    if (!item.graphic->raycastTarget || !item.blocksRaycasts || item.groupAlpha <= 0) continue;
+    UiMatrix inverse;
+    if (item.localRect.width <= 0 || item.localRect.height <= 0 || !item.toScreen.Inverse(inverse)) continue;
+    if (item.localRect.Contains(inverse.Apply(screen))) return &item.graphic->gameObject();
+  }
+  return nullptr;
 }
 
 void EventSystem::UpdateHover(PointerState& p, GameObject* top) {

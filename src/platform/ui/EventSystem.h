@@ -14,6 +14,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace cc::ui {
 
@@ -69,6 +70,8 @@ class EventSystem : public EngineSystem {
   void SceneActivated(Scene&) override { ResetPointers(); }
 
  private:
+  // The draw list hit testing walks, kept so a pointer event allocates nothing.
+  mutable std::vector<UiDrawItem> raycastItems;
   struct PointerState {
     Vec2 position{0, 0};
     bool pressed = false;

@@ -118,10 +118,25 @@ std::optional<Color> ParseColorName(std::string_view value) {
 std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int baseSize, bool baseBold,
                                    bool baseItalic) {
   std::vector<TextRun> runs;
-  std::vector<Color> colors;
-  std::vector<int> sizes;
+  runs.resize(ParseRichText(text, baseColor, baseSize, baseBold, baseItalic, runs));
+  return runs;
+}
+
+size_t ParseRichText(std::string_view text, Color baseColor, int baseSize, bool baseBold, bool baseItalic,
+                     std::vector<TextRun>& runs) {
+  // Scratch kept between calls (texts are parsed one at a time, on the main thread).
+  static std::vector<Color> colors;
+  static std::vector<int> sizes;
+  static TextRun current;
+  colors.clear();
+  sizes.clear();
+  current.text.clear();
+  current.color = baseColor;
+  current.size = baseSize;
+  current.bold = baseBold;
+  current.italic = baseItalic;
+  size_t count = 0;
   int bold = 0, italic = 0;
-  TextRun current{"", baseColor, baseSize, baseBold, baseItalic};
   auto style = [&]() {
     TextRun r;
     r.color = baseColor;
@@ -137,11 +152,19 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
   };
   auto flush = [&]() {
     if (current.text.empty()) return;
-    if (!runs.empty() && runs.back().color == current.color && runs.back().size == current.size &&
-        runs.back().bold == current.bold && runs.back().italic == current.italic)
-      runs.back().text += current.text;
-    else
-      runs.push_back(current);
+    TextRun* last = count > 0 ? &runs[count - 1] : nullptr;
+    if (last && last->color == current.color && last->size == current.size && last->bold == current.bold &&
+        last->italic == current.italic) {
+      last->text += current.text;
+    } else {
+      if (count == runs.size()) runs.emplace_back();
+      TextRun& run = runs[count++];
+      run.text.assign(current.text);  // keeps the spare run's capacity
+      run.color = current.color;
+      run.size = current.size;
+      run.bold = current.bold;
+      run.italic = current.italic;
+    }
     current.text.clear();
   };
   size_t i = 0;
@@ -191,7 +214,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
     ++i;
   }
   flush();
-  return runs;
+  return count;
 }
 
 std::string StripRichText(std::string_view text) {

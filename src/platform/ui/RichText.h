@@ -23,6 +23,11 @@ struct TextRun {
 /// Splits `text` into runs of one style. Unclosed tags run to the end of the text.
 std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int baseSize,
                                    bool baseBold = false, bool baseItalic = false);
+/// The same into the first entries of `runs`, reusing their strings' storage so a text
+/// drawn every frame allocates nothing; returns how many runs it wrote. Entries past the
+/// count are left as spare storage.
+size_t ParseRichText(std::string_view text, Color baseColor, int baseSize, bool baseBold, bool baseItalic,
+                     std::vector<TextRun>& runs);
 /// The characters without markup ("<color=red>Reward</color> : 5" → "Reward : 5").
 std::string StripRichText(std::string_view text);
 /// A colour name ("red", "yellow", "orange"…) or "#rgb", "#rrggbb", "#rrggbbaa".

@@ -103,16 +103,27 @@ void Visit(GameObject& go, Canvas& layer, int order, Context ctx, bool isLayerRo
 }  // namespace
 
 std::vector<UiDrawItem> BuildDrawList() {
-  std::vector<Canvas*> layers;
-  for (Canvas* c : Canvas::ActiveCanvases())
+  std::vector<UiDrawItem> out;
+  BuildDrawList(out);
+  return out;
+}
+
+void BuildDrawList(std::vector<UiDrawItem>& out) {
+  // Scratch kept between calls; drawing and hit testing never build two lists at once.
+  static std::vector<Canvas*> canvases, layers;
+  static std::vector<std::pair<Selectable*, bool>> controls;
+  out.clear();
+  layers.clear();
+  Canvas::ActiveCanvases(canvases);
+  for (Canvas* c : canvases)
     if ((c->isRootCanvas() || c->overrideSorting) && ChainEnabled(*c)) layers.push_back(c);
-  std::stable_sort(layers.begin(), layers.end(), [](Canvas* a, Canvas* b) {
+  // Creation indices are unique, so this order is total and a plain sort keeps it stable
+  // (std::stable_sort would allocate a buffer each call).
+  std::sort(layers.begin(), layers.end(), [](Canvas* a, Canvas* b) {
     int sa = a->EffectiveSortingOrder(), sb = b->EffectiveSortingOrder();
     if (sa != sb) return sa < sb;
     return a->creationIndex() < b->creationIndex();
   });
-  std::vector<UiDrawItem> out;
-  std::vector<std::pair<Selectable*, bool>> controls;
   for (Canvas* layer : layers) {
     GameObject& root = layer->gameObject();
     Context ctx;
@@ -122,13 +133,13 @@ std::vector<UiDrawItem> BuildDrawList() {
     if (Transform* parent = root.transform().parent()) {
       ctx.effect = CanvasGroup::Combined(parent->gameObject());
       for (Transform* t = parent; t; t = t->parent())
-        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
-          if (s->Enabled()) controls.insert(controls.begin(), {s, CanvasGroup::Combined(t->gameObject()).interactable});
+        for (auto& c : t->gameObject().Components())
+          if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->IsDestroying() && s->Enabled())
+            controls.insert(controls.begin(), {s, CanvasGroup::Combined(t->gameObject()).interactable});
     }
     ctx.controls = &controls;
     Visit(root, *layer, layer->EffectiveSortingOrder(), ctx, true, out);
   }
-  return out;
 }
 
 }  // namespace cc::ui

@@ -33,5 +33,8 @@ struct UiDrawItem {
 /// Every enabled Graphic on an active object under an enabled canvas, in drawing order.
 /// Widgets with a fully transparent canvas group are included (the renderer may skip them).
 std::vector<UiDrawItem> BuildDrawList();
+/// The same into `out` (cleared first), reusing its storage and the builder's own scratch
+/// lists, so a frame that draws the UI allocates nothing once they have grown.
+void BuildDrawList(std::vector<UiDrawItem>& out);
 
 }  // namespace cc::ui

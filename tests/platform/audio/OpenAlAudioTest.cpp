@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "support/AllocationScope.h"
 
 namespace cc {
 namespace {
@@ -54,6 +55,37 @@ TEST(OpenAlAudioTest, PlaysTheGameClips) {
   motor->Stop();
   engine.Frame(1 / 60.0f);
   EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+}
+
+// Sounding voices are mirrored onto the device every frame from tables kept between frames:
+// a steady frame with moving, playing sources allocates nothing of ours.
+TEST(OpenAlAudioTest, SteadyFramesAllocateNothing) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  Log::SetConsole(false);
+  Engine engine;
+  AudioSystem* audio = InstallOpenAlAudio();
+  ASSERT_STREQ(audio->BackendName(), "openal");
+  clips::RegisterGameClips();
+  GameObject::Create("Main Camera")->AddComponent<AudioListener>();
+  GameObject* car = GameObject::Create("Car");
+  for (const char* name : {clips::kEngineLoop, clips::kSiren}) {
+    AudioSource* source = car->AddComponent<AudioSource>();
+    source->clip = Resources::Load<AudioClip>(name);
+    source->loop = true;
+    source->spatialBlend = 1;
+    source->Play();
+  }
+  auto drive = [&](int frames, int from) {
+    for (int i = from; i < from + frames; ++i) {
+      car->transform().SetPosition({0, 0, static_cast<float>(i) * 0.3f});
+      engine.Frame(1 / 60.0f);
+    }
+  };
+  drive(10, 0);
+  test::AllocationScope scope;
+  drive(60, 10);
+  EXPECT_EQ(scope.Count(), 0u) << scope.Bytes() << " bytes over 60 frames";
+  EXPECT_EQ(audio->LastVoices().size(), 2u);
 }
 
 TEST(OpenAlAudioTest, NoDeviceFallsBackToSilence) {

@@ -249,7 +249,8 @@ TEST_F(InstantiateTest, RenderersAndSoundsRegisterForTheCopy) {
   copy->GetComponent<MeshFilter>()->mesh()->vertices[0] = {9, 9, 9};
   EXPECT_NE(mesh->vertices[0], Vec3(9, 9, 9));
 
-  std::vector<AudioSource*> sources = AudioSource::EnabledSources();
+  std::vector<AudioSource*> sources;
+  AudioSource::EnabledSources(sources);
   auto* copySound = copy->GetComponent<AudioSource>();
   EXPECT_EQ(copySound->volume, 0.25f);
   EXPECT_EQ(std::count(sources.begin(), sources.end(), copySound), 1);

@@ -1,6 +1,14 @@
 // Objects, components, lifecycle order, weak references, destroy, activation and messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "flow/Tags.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "support/GameHarness.h"
@@ -132,17 +140,17 @@ TEST(ObjectModel, DeactivatingAParentDisablesChildrenAndKeepsTheirOwnFlag) {
 TEST(ObjectModel, FindByNameTagAndType) {
   test::GameHarness h(test::HarnessOptions::Bare());
   auto* car = GameObject::Create("PlayerCar");
-  car->tag = "Car";
+  car->tag = flow::tags::kCar;
   car->AddComponent<Journal>();
   auto* pivot = GameObject::Create("Pivot", &car->transform());
-  pivot->tag = "CameraPivot";
-  EXPECT_EQ(GameObject::FindWithTag("Car"), car);
+  pivot->tag = flow::tags::kCameraPivot;
+  EXPECT_EQ(GameObject::FindWithTag(flow::tags::kCar), car);
   EXPECT_EQ(GameObject::Find("Pivot"), pivot);
   EXPECT_EQ(car->transform().Find("Pivot"), &pivot->transform());
   EXPECT_EQ(FindObjectOfType<Journal>(), car->GetComponent<Journal>());
   EXPECT_EQ(pivot->GetComponentInParent<Journal>(), car->GetComponent<Journal>());
   EXPECT_EQ(car->GetComponentInChildren<Transform>(), &car->transform());
-  EXPECT_EQ(GameObject::FindGameObjectsWithTag("CameraPivot").size(), 1u);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag(flow::tags::kCameraPivot).size(), 1u);
 }
 
 struct Receiver : Component {
@@ -161,11 +169,148 @@ TEST(ObjectModel, NamedMessagesReachEveryHandlerOnTheObject) {
   auto* go = GameObject::Create("screen");
   auto* a = go->AddComponent<Receiver>();
   auto* b = go->AddComponent<Receiver>();
-  go->SendMessage("LoadLevel", 2);
+  go->SendMessage(flow::messages::kLoadLevel, 2);
   EXPECT_EQ(a->last, 2);
   EXPECT_EQ(b->calls, 1);
   go->SendMessage("NoSuchMessage");
   EXPECT_EQ(h.log().Count(LogLevel::Error, "NoSuchMessage"), 1);
+}
+
+// Writes "<id>:<phase>" for the phases its type implements; the rest stay Component's.
+struct UpdatesOnly : Component {
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  void Update() override { log->push_back(id + ":Update"); }
+};
+struct FixedOnly : Component {
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  void FixedUpdate() override { log->push_back(id + ":Fixed"); }
+};
+// Implements LateUpdate only through its base class.
+struct InheritsLate : FixedOnly {
+  void LateUpdate() override { log->push_back(id + ":Late"); }
+};
+struct Idle : Component {};
+
+TEST(ObjectModel, EachPhaseCallsItsImplementersInCreationOrder) {
+  std::vector<std::string> log;
+  test::GameHarness h(test::HarnessOptions::Bare());
+  auto* go = GameObject::Create("mixed");
+  auto add = [&](auto* c, const char* id) {
+    c->log = &log;
+    c->id = id;
+  };
+  add(go->AddComponent<UpdatesOnly>(), "u1");
+  add(go->AddComponent<InheritsLate>(), "i1");
+  go->AddComponent<Idle>();
+  add(GameObject::Create("other")->AddComponent<FixedOnly>(), "f1");
+  add(go->AddComponent<UpdatesOnly>(), "u2");
+  // Attached without a static type: takes part in every phase, and still calls the right ones.
+  auto late = std::make_unique<InheritsLate>();
+  add(late.get(), "i2");
+  Engine::Get().AttachComponent(*go, std::move(late));
+  h.Frames(2);  // the second frame holds the first 0.02 s step
+  log.clear();
+  h.Frame();  // with one step again
+  std::vector<std::string> expected = {"i1:Fixed", "f1:Fixed", "i2:Fixed", "u1:Update",
+                                       "u2:Update", "i1:Late",  "i2:Late"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST(ObjectModel, HierarchyFlagFollowsActivationAndReparenting) {
+  test::GameHarness h(test::HarnessOptions::Bare());
+  auto* off = GameObject::Create("off");
+  off->SetActive(false);
+  auto* on = GameObject::Create("on");
+  auto* child = GameObject::Create("child", &on->transform());
+  auto* grandchild = GameObject::Create("grandchild", &child->transform());
+  auto* sleeper = GameObject::Create("sleeper", &child->transform());
+  sleeper->SetActive(false);
+  auto expect = [&](bool c, bool g, const char* when) {
+    EXPECT_EQ(child->activeInHierarchy(), c) << when;
+    EXPECT_EQ(grandchild->activeInHierarchy(), g) << when;
+    EXPECT_FALSE(sleeper->activeInHierarchy()) << when << ": switched off itself";
+  };
+  const struct {
+    const char* when;
+    std::function<void()> act;
+    bool child, grandchild;
+  } steps[] = {
+      {"built under an active root", [] {}, true, true},
+      {"moved under an inactive parent", [&] { child->transform().SetParent(&off->transform()); }, false, false},
+      {"that parent switched on", [&] { off->SetActive(true); }, true, true},
+      {"that parent switched off", [&] { off->SetActive(false); }, false, false},
+      {"moved to the root", [&] { child->transform().SetParent(nullptr); }, true, true},
+      {"switched off itself", [&] { child->SetActive(false); }, false, false},
+      {"moved back under an active parent while off", [&] { child->transform().SetParent(&on->transform()); }, false, false},
+      {"switched on again", [&] { child->SetActive(true); }, true, true},
+      {"its root switched off", [&] { on->SetActive(false); }, false, false},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    expect(step.child, step.grandchild, step.when);
+  }
+  // Switched on under a root that is off, it stays out until the root comes back.
+  sleeper->SetActive(true);
+  EXPECT_FALSE(sleeper->activeInHierarchy());
+  on->SetActive(true);
+  EXPECT_TRUE(sleeper->activeInHierarchy());
+  EXPECT_TRUE(grandchild->activeInHierarchy());
+}
+
+// The world matrix and rotation recomputed from the local values up the chain, uncached.
+Mat4 ComposedFromLocals(const Transform& t) {
+  Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+               glm::scale(Mat4(1.0f), t.localScale());
+  return t.parent() ? ComposedFromLocals(*t.parent()) * local : local;
+}
+Quat RotationFromLocals(const Transform& t) {
+  return t.parent() ? RotationFromLocals(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+TEST(ObjectModel, CachedWorldPoseFollowsEveryChangeAboveIt) {
+  test::GameHarness h(test::HarnessOptions::Bare());
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", &root->transform());
+  auto* leaf = GameObject::Create("leaf", &mid->transform());
+  auto* elsewhere = GameObject::Create("elsewhere");
+  elsewhere->transform().SetPosition({-5, 2, 7});
+  elsewhere->transform().SetEulerAngles({0, -30, 10});
+  mid->transform().SetLocalPosition({1, 0, 2});
+  leaf->transform().SetLocalPosition({0, 1, 3});
+  Transform& t = leaf->transform();
+  const struct {
+    const char* change;
+    std::function<void()> act;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"root moved", [&] { root->transform().SetPosition({10, 0, -4}); }},
+      {"root turned", [&] { root->transform().SetRotation(Euler(0, 90, 0)); }},
+      {"root scaled", [&] { root->transform().SetLocalScale({2, 1, 0.5f}); }},
+      {"mid turned locally", [&] { mid->transform().SetLocalEulerAngles({20, 0, 0}); }},
+      {"mid moved in world space", [&] { mid->transform().Translate({0, 3, 0}, true); }},
+      {"leaf moved under an unchanged parent", [&] { t.SetLocalPosition({2, 2, 2}); }},
+      {"mid re-parented keeping its world pose", [&] { mid->transform().SetParent(&elsewhere->transform()); }},
+      {"new parent moved", [&] { elsewhere->transform().SetPosition({0, -1, 0}); }},
+      {"mid re-parented keeping its local pose", [&] { mid->transform().SetParent(&root->transform(), false); }},
+      {"mid made a root", [&] { mid->transform().SetParent(nullptr); }},
+      {"old root moved after the split", [&] { root->transform().SetPosition({100, 100, 100}); }},
+  };
+  for (const auto& c : changes) {
+    (void)t.position();  // fill the cache before each change
+    c.act();
+    const Mat4 expected = ComposedFromLocals(t);
+    const Mat4 actual = t.localToWorldMatrix();
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row) EXPECT_NEAR(actual[col][row], expected[col][row], 1e-4f) << c.change;
+    EXPECT_NEAR(Distance(t.position(), Vec3(expected[3])), 0, 1e-4f) << c.change;
+    EXPECT_NEAR(Distance(t.TransformPoint({1, 2, 3}), Vec3(expected * glm::vec4(1, 2, 3, 1))), 0, 1e-4f) << c.change;
+    EXPECT_NEAR(std::fabs(glm::dot(t.rotation(), glm::normalize(RotationFromLocals(t)))), 1, 1e-5f) << c.change;
+  }
+  // The one that moved away is no longer carried by the old root.
+  EXPECT_EQ(t.parent(), &mid->transform());
+  EXPECT_EQ(mid->transform().parent(), nullptr);
 }
 
 TEST(ObjectModel, TransformsComposeThroughTheHierarchy) {

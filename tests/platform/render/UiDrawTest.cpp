@@ -5,9 +5,14 @@
 #include <map>
 
 #include "GlFixture.h"
+#include "support/AllocationScope.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -320,6 +325,43 @@ TEST_F(UiDraw, MissingSpriteDrawsAPlainRectangleAndSaysSo) {
   Frames(3);
   EXPECT_EQ(capture.Count(LogLevel::Error, "no such sprite"), 1);
   EXPECT_TRUE(Near(At(Shot(), Screen::width() / 2, Screen::height() / 2), 0, 255, 0));
+}
+
+}  // namespace
+}  // namespace cc::test
+
+namespace cc::test {
+namespace {
+
+// A drawn frame keeps its lists from the frame before: once warmed up, the 3D view and the
+// UI over it (rich text included) draw without a single allocation of ours. Mesa's own
+// allocations (malloc inside the driver) are not counted.
+TEST_F(UiDraw, SteadyFramesAllocateNothing) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->AddComponent<MeshFilter>(MeshBuilders::Plane(20, 20));
+  ground->AddComponent<MeshRenderer>(std::make_shared<Material>(ShaderKind::Lit, Color(0.6f, 0.6f, 0.6f)));
+  GameObject::Find("Main Camera")->transform().SetPosition({0, 4, -10});
+  ui::Canvas* canvas = PixelCanvas("Canvas");
+  ui::Text* score = ui::CreateText("Score", &canvas->transform(), "", {300, 60}, {0, 40}, 20);
+  ui::CreateText("Title", &canvas->transform(), "<b>Crash</b> <color=#ffcc00>a long yellow caption that wraps</color>",
+                 {200, 80}, {0, -40}, 16);
+  ui::CreateImage("Gauge", &canvas->transform(), {120, 12}, {0, 0});
+  auto show = [&](int frame) {
+    // A value that changes every frame, as the HUD's counters do, formatted into the text
+    // the widget already holds.
+    score->text.assign("<color=red>Total Destroyed Cars : </color>");
+    score->text += static_cast<char>('0' + frame % 10);
+  };
+  for (int i = 0; i < 5; ++i) {
+    show(i);
+    Frames(1);
+  }
+  AllocationScope scope;
+  for (int i = 0; i < 30; ++i) {
+    show(i);
+    Frames(1);
+  }
+  EXPECT_EQ(scope.Count(), 0u) << scope.Bytes() << " bytes over 30 frames";
 }
 
 }  // namespace
