@@ -73,6 +73,12 @@ std::string VEP_Settings::RemoteSettingsUrl(const std::string& base, const std::
   return base + EscapeForPath(fileName) + ".txt";
 }
 
+std::optional<std::string> VEP_Settings::CreativeGroupUrl(const std::string& base,
+                                                          const std::string& group) {
+  if (HasDotSegment(group)) return std::nullopt;
+  return base + EscapeForPath(group) + ".txt";
+}
+
 void VEP_Settings::OnEnable() {
   vEP_Settings_ = LoadSettingsAsset();
   isInitialized = false;
@@ -114,12 +120,10 @@ void VEP_Settings::ReadDataFiles(const std::string& text, const std::string& nam
   std::string why;
   if (name == "AppRemoteSettings") {
     if (!ParseRemoteSettings(text, vEP_Data_.remoteSettings_VEP, &why)) return FailParse(name, why);
-    if (HasDotSegment(vEP_Data_.remoteSettings_VEP.creativeGroup))
-      return FailParse(name, "the creative group \"" + cc::Log::Escape(vEP_Data_.remoteSettings_VEP.creativeGroup) +
-                                 "\" is not a file name");
-    StartCoroutine(LoadFile(vEP_Settings_.urlCreativesGroups +
-                                EscapeForPath(vEP_Data_.remoteSettings_VEP.creativeGroup) + ".txt",
-                            "CreativeGroup"));
+    const std::string& group = vEP_Data_.remoteSettings_VEP.creativeGroup;
+    std::optional<std::string> url = CreativeGroupUrl(vEP_Settings_.urlCreativesGroups, group);
+    if (!url) return FailParse(name, "the creative group \"" + group + "\" is not a file name");
+    StartCoroutine(LoadFile(*url, "CreativeGroup"));
   } else if (name == "CreativeGroup") {
     if (!ParseCreativeGroup(text, vEP_Data_.creativeGroup, &why)) return FailParse(name, why);
     error_ = "CreativeGroups";

@@ -12,10 +12,14 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <sstream>
 
 #include "TempFolder.h"
+#include "platform/core/AllocationCounter.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/PrefsCommand.h"
+#include "support/ScratchMount.h"
 
 namespace cc {
 namespace {
@@ -347,6 +351,168 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeCreatedFallsBackToMemory) {
   ASSERT_TRUE(PlayerPrefs::Open(folder.String()));
   EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5000);
   EXPECT_FALSE(PlayerPrefs::HasKey("Gems"));
+}
+
+// Two games and the prefs command started together on a data folder with no store yet: the
+// one that creates the file and switches it to WAL holds locks the others' busy timeout
+// does not wait for. Every process must still end up on the file, none in memory.
+TEST_F(PlayerPrefsTest, ProcessesOpeningANewStoreTogetherAllGetTheFile) {
+  PlayerPrefs::Close();
+  constexpr int kRounds = 20;
+  constexpr int kProcesses = 6;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path data = folder.path / ("round" + std::to_string(round));
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i) {
+      pid_t child = fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        close(gate[1]);
+        char byte;
+        (void)!read(gate[0], &byte, 1);  // returns when the parent closes the gate
+        if (!PlayerPrefs::Open(data.string())) _exit(3);
+        if (!PlayerPrefs::IsOpen() || PlayerPrefs::IsReadOnly()) _exit(4);
+        if (!PlayerPrefs::WriteInt("Car" + std::to_string(i), i).Ok()) _exit(5);
+        PlayerPrefs::Close();
+        _exit(0);
+      }
+      children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);  // all start at once
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "a process could not use the store (exit " << WEXITSTATUS(status) << ")";
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(data.string()));
+    EXPECT_EQ(PlayerPrefs::Keys().size(), static_cast<size_t>(kProcesses));
+    PlayerPrefs::Close();
+  }
+}
+
+// Another connection (the prefs command while a level runs) changes the file; the next
+// read must see it, so the level's reward lands on the new value.
+TEST_F(PlayerPrefsTest, ChangesFromAnotherProcessReachTheNextRead) {
+  PlayerPrefs::SetInt("Coins", 100);
+  PlayerPrefs::SetString("Mode", "Career");
+  ASSERT_EQ(PlayerPrefs::GetInt("Coins"), 100);  // in the cache
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(StorePath().c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 1000);
+  auto exec = [&](const char* sql) {
+    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+  };
+
+  exec("INSERT INTO prefs(key, value) VALUES('Coins', 5) "
+       "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  PlayerPrefs::SetInt("Coins", PlayerPrefs::GetInt("Coins", 0) + 2000);  // the level's reward
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 2005);
+
+  exec("DELETE FROM prefs WHERE key = 'Mode'");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Mode"));
+  exec("INSERT INTO prefs(key, value) VALUES('Gems', 3)");
+  EXPECT_EQ(PlayerPrefs::TypeOf("Gems"), ValueType::Int);
+  EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"Coins", "Gems"}));
+  sqlite3_close(other);
+
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 2005);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gems"), 3);
+}
+
+// The check for other processes' changes runs on every read, so it must stay cheap: no heap
+// allocation, in our code or in SQLite, while nothing changed.
+TEST_F(PlayerPrefsTest, ReadsOfAnUnchangedStoreAllocateNothing) {
+  PlayerPrefs::SetInt("Coins", 5000);
+  PlayerPrefs::SetFloat("TotalDrift", 2.5f);
+  const std::string coins = "Coins", drift = "TotalDrift", absent = "Gems";
+  (void)PlayerPrefs::GetInt(coins);  // warm the statement
+  sqlite3_int64 sqliteBefore = sqlite3_memory_used();
+  const uint64_t before = AllocationCount();
+  int sum = 0;
+  for (int i = 0; i < 1000; ++i) {
+    sum += PlayerPrefs::GetInt(coins) + PlayerPrefs::GetInt(absent, 1);
+    sum += static_cast<int>(PlayerPrefs::GetFloat(drift)) + PlayerPrefs::HasKey(coins);
+  }
+  EXPECT_EQ(AllocationCount(), before);
+  EXPECT_EQ(sqlite3_memory_used(), sqliteBefore);
+  EXPECT_EQ(sum, 1000 * (5000 + 1 + 2 + 1));
+}
+
+// A folder the game may not write to (a read-only mount: not even root writes there) still
+// holds the player's progress.
+TEST_F(PlayerPrefsTest, AReadOnlyFolderStillLoadsTheSavedProgress) {
+  PlayerPrefs::Close();
+  test::ChildResult result = test::RunOnScratchTmpfs(folder.path, 1 << 20, [&] {
+    ASSERT_TRUE(PlayerPrefs::Open(folder.String()));
+    PlayerPrefs::SetInt("Coins", 7);
+    PlayerPrefs::SetString("Mode", "Career");
+    PlayerPrefs::Close();
+    ASSERT_TRUE(test::RemountReadOnly(folder.path));
+
+    Log::Capture log;
+    EXPECT_TRUE(PlayerPrefs::Open(folder.String()));
+    EXPECT_TRUE(PlayerPrefs::IsOpen());
+    EXPECT_TRUE(PlayerPrefs::IsReadOnly());
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("Mode"), "Career");
+    EXPECT_EQ(log.Count(LogLevel::Error, "will not be saved"), 1);
+
+    // The run goes on in memory, without a line per set.
+    PlayerPrefs::SetInt("Coins", 9);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+    PlayerPrefs::WriteResult write = PlayerPrefs::WriteInt("Gems", 1);
+    EXPECT_EQ(write.error, PlayerPrefs::WriteError::ReadOnly);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    PlayerPrefs::Close();
+
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPrefsCommand({"list"}, folder.String(), out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "Coins int 7\nMode string Career\n");
+    std::ostringstream setOut, setErr;
+    EXPECT_EQ(RunPrefsCommand({"set", "Coins", "int", "1"}, folder.String(), setOut, setErr), 1);
+    EXPECT_EQ(setErr.str(), "prefs: could not save \"Coins\": the store is read-only\n");
+  });
+  if (result == test::ChildResult::NoMount) GTEST_SKIP() << "no private tmpfs on this machine";
+  EXPECT_EQ(result, test::ChildResult::Passed) << test::Describe(result);
+}
+
+// The disk fills during a run: the set fails with the cause, the game keeps the value in
+// memory and logs one line for the whole run of failures, and saves again once there is room.
+TEST_F(PlayerPrefsTest, AFullDiskFailsWritesWithTheCauseAndKeepsValuesInMemory) {
+  PlayerPrefs::Close();
+  test::ChildResult result = test::RunOnScratchTmpfs(folder.path, 256 << 10, [&] {
+    ASSERT_TRUE(PlayerPrefs::Open(folder.String()));
+    PlayerPrefs::SetInt("Coins", 1);
+    const fs::path fill = folder.path / "fill";
+    ASSERT_TRUE(test::FillDiskUntilFree(fill, 0));
+
+    Log::Capture log;
+    PlayerPrefs::WriteResult write{};
+    for (int i = 0; i < 50 && write.Ok(); ++i)
+      write = PlayerPrefs::WriteString("Big" + std::to_string(i), std::string(3000, 'x'));
+    EXPECT_EQ(write.error, PlayerPrefs::WriteError::DiskFull) << write.detail;
+    for (int i = 0; i < 5; ++i) PlayerPrefs::SetInt("Coins", 100 + i);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 104);
+    EXPECT_EQ(log.Count(LogLevel::Error, "the disk is full"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 1);
+
+    fs::remove(fill);
+    EXPECT_TRUE(PlayerPrefs::WriteInt("Coins", 105).Ok());
+    EXPECT_EQ(log.Count(LogLevel::Info, "saving again"), 1);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(folder.String()));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 105);
+    PlayerPrefs::Close();
+  });
+  if (result == test::ChildResult::NoMount) GTEST_SKIP() << "no private tmpfs on this machine";
+  EXPECT_EQ(result, test::ChildResult::Passed) << test::Describe(result);
 }
 
 }  // namespace
