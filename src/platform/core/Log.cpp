@@ -94,7 +94,8 @@ bool NeedsEscape(std::string_view text, bool backslash) {
 FILE* OpenRegularForAppend(const std::string& path, uint64_t* size, std::string* why) {
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
-    *why = std::strerror(errno);
+    // A FIFO that no one reads refuses a non-blocking writer with ENXIO.
+    *why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
     return nullptr;
   }
   struct stat info{};

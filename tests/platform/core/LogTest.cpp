@@ -88,10 +88,11 @@ TEST_F(LogTest, OnlyARegularFileIsUsedAsTheLogFile) {
   struct Case {
     const char* name;
     void (*make)(const fs::path&);
+    const char* reason;
   } cases[] = {
-      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
-      {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
-      {"a folder that does not exist", [](const fs::path&) {}},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "directory"},
+      {"a folder that does not exist", [](const fs::path&) {}, "No such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,6 +116,7 @@ TEST_F(LogTest, OnlyARegularFileIsUsedAsTheLogFile) {
     const std::vector<std::string> err = ReadLines(errFile);
     ASSERT_EQ(err.size(), 1u);
     EXPECT_NE(err[0].find("could not open the log file"), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find(c.reason), std::string::npos) << err[0];
   }
 }
 

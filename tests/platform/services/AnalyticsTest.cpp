@@ -127,7 +127,7 @@ TEST_F(AnalyticsTest, AFifoInPlaceOfTheFileIsNotUsed) {
   test::ChildResult result = test::RunWithin(std::chrono::seconds(10), [&] {
     Log::Capture log;
     auto local = InstallLocalAnalytics();
-    EXPECT_EQ(log.Count(LogLevel::Error, "events are not kept"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "(not a regular file); events are not kept"), 1);
     Analytics::LogEvent("Cars", "CarUnlock", 3);
     EXPECT_EQ(local->LinesWritten(), 0);
   });
