@@ -520,9 +520,9 @@ bool Open(const std::string& folder) {
     Setup readOnly = OpenDbWithRetry(s, path, true);
     if (readOnly.result == SetupResult::Ok) {
       s.readOnly = true;
-      Log::Error("Prefs store \"{}\" is read-only ({}): saved progress is loaded, but progress "
+      Log::Error("Prefs store \"{}\" is read-only: saved progress is loaded, but progress "
                  "will not be saved",
-                 Log::Escape(path.string()), setup.reason);
+                 Log::Escape(path.string()));
       return true;
     }
   }
