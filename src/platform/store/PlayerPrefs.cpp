@@ -67,6 +67,8 @@ struct Store {
   bool writeFailing = false;
   // The file is open read-only: writes stay in memory (said once at Open).
   bool readOnly = false;
+  // Set after a failed reload of other processes' changes, for the same reason.
+  bool refreshFailing = false;
 
   ~Store() { CloseDb(); }
 
@@ -239,19 +241,19 @@ void Refresh(Store& s) {
   std::map<std::string, Value> fresh;
   int rc = LoadRows(s, fresh);
   if (rc != SQLITE_DONE) {
-    // Keep answering from the cache; the next read tries again.
-    Log::Error("Could not read changes to the prefs store: {}",
-               Explain(Classify(rc, sqlite3_system_errno(s.db)), sqlite3_errmsg(s.db)));
+    // Keep answering from the cache; the next read tries again (one line per run of failures).
+    if (!s.refreshFailing)
+      Log::Error("Could not read changes to the prefs store: {}",
+                 Explain(Classify(rc, sqlite3_system_errno(s.db)), sqlite3_errmsg(s.db)));
+    s.refreshFailing = true;
     return;
   }
+  s.refreshFailing = false;
   s.values = std::move(fresh);
   LayUnsaved(s);
   s.knownVersion = *version;
 }
 
-// Opens the file, checks it and loads every row into the cache. On any failure the
-// connection is closed again and the cache left empty. A read-only store skips everything
-// that writes (journal mode, table creation) and prepares no write statements.
 // The store as an "immutable" URI: SQLite then needs no -shm file, which a read-only folder
 // cannot give it. Only used for a store that nobody can write anyway.
 std::string ImmutableUri(const fs::path& path) {
@@ -267,6 +269,9 @@ std::string ImmutableUri(const fs::path& path) {
   return uri + "?immutable=1";
 }
 
+// Opens the file, checks it and loads every row into the cache. On any failure the
+// connection is closed again and the cache left empty. A read-only store skips everything
+// that writes (journal mode, table creation) and prepares no write statements.
 Setup OpenDb(Store& s, const fs::path& path, bool readOnly) {
   const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr);
@@ -480,6 +485,7 @@ bool Open(const std::string& folder) {
   s.values.clear();
   s.unsaved.clear();
   s.writeFailing = false;
+  s.refreshFailing = false;
   s.readOnly = false;
 
   const fs::path path = fs::path(folder) / kFileName;
@@ -541,6 +547,7 @@ void Close() {
   s.values.clear();
   s.unsaved.clear();
   s.writeFailing = false;
+  s.refreshFailing = false;
   s.readOnly = false;
 }
 
