@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
@@ -211,6 +212,24 @@ TEST(PrefsCommandTest, ListEscapesControlCharacters) {
             "Path string C:\\\\games\\ttab\n");
   // `get` is for scripts and hands the value back as stored.
   EXPECT_EQ(RunPrefs({"get", "Path"}, folder.String()).out, "C:\\games\ttab\n");
+}
+
+// Another process holds the write lock for longer than the busy timeout.
+TEST(PrefsCommandTest, ASetWhileAnotherProcessHoldsTheStoreSaysItIsLocked) {
+  test::TempFolder folder;
+  Log::SetConsole(false);  // the command's own output is what is checked
+  ASSERT_EQ(RunPrefs({"set", "Coins", "int", "1"}, folder.String()).code, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder.path / PlayerPrefs::kFileName).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Result set = RunPrefs({"set", "Coins", "int", "2"}, folder.String());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(set.code, 1);
+  EXPECT_EQ(set.err.rfind("prefs: could not save \"Coins\": the store is locked by another process", 0), 0u)
+      << set.err;
+  EXPECT_EQ(RunPrefs({"get", "Coins"}, folder.String()).out, "1\n");
+  Log::SetConsole(true);
 }
 
 }  // namespace
