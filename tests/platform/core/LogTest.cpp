@@ -63,6 +63,7 @@ TEST(LogEscape, ControlBytesBecomeVisibleEscapes) {
       {"a cut-off sequence", "\xe2\x82", "\\xe2\\x82"},
       {"an overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
       {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+      {"a byte that never starts UTF-8", "\xf8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(Log::Escape(c.in), c.out) << c.name;
 }
