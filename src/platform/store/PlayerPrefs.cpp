@@ -69,6 +69,8 @@ struct Store {
   bool readOnly = false;
   // Set after a failed reload of other processes' changes, for the same reason.
   bool refreshFailing = false;
+  // Why the last Open failed, for OpenProblem.
+  std::string openProblem;
 
   ~Store() { CloseDb(); }
 
@@ -487,11 +489,17 @@ bool Open(const std::string& folder) {
   s.writeFailing = false;
   s.refreshFailing = false;
   s.readOnly = false;
+  s.openProblem.clear();
 
   const fs::path path = fs::path(folder) / kFileName;
   std::error_code ec;
   if (!folder.empty()) fs::create_directories(folder, ec);
   if (ec) {
+    const int code = ec.value();
+    s.openProblem = Explain(code == ENOSPC || code == EDQUOT ? WriteError::DiskFull
+                            : code == EACCES || code == EPERM || code == EROFS ? WriteError::ReadOnly
+                                                                               : WriteError::Other,
+                            "could not create the folder: " + ec.message());
     Log::Error(
         "Could not create the data folder \"{}\" for the prefs store: {}; progress is "
         "kept in memory only",
@@ -501,6 +509,7 @@ bool Open(const std::string& folder) {
   // A FIFO or a device in the store's place would make SQLite block or fail oddly.
   const fs::file_status status = fs::status(path, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
+    s.openProblem = "the store is not a regular file";
     Log::Error("Prefs store \"{}\" is not a regular file; progress is kept in memory only",
                Log::Escape(path.string()));
     return false;
@@ -510,6 +519,7 @@ bool Open(const std::string& folder) {
   if (setup.result == SetupResult::Damaged) {
     fs::path movedTo;
     if (!MoveAside(path, &movedTo)) {
+      s.openProblem = Explain(WriteError::Damaged, setup.reason) + " and could not be moved aside";
       Log::Error(
           "Prefs store \"{}\" is damaged ({}) and could not be moved aside; progress is "
           "kept in memory only",
@@ -533,6 +543,7 @@ bool Open(const std::string& folder) {
     }
   }
   if (setup.result != SetupResult::Ok) {
+    s.openProblem = setup.reason;
     Log::Error("Could not open the prefs store \"{}\": {}; progress is kept in memory only",
                Log::Escape(path.string()), setup.reason);
     return false;
@@ -555,6 +566,12 @@ bool IsOpen() {
   Store& s = GetStore();
   std::lock_guard lock(s.mutex);
   return s.db != nullptr;
+}
+
+std::string OpenProblem() {
+  Store& s = GetStore();
+  std::lock_guard lock(s.mutex);
+  return s.openProblem;
 }
 
 bool IsReadOnly() {

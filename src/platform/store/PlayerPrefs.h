@@ -67,6 +67,9 @@ inline constexpr const char* kFileName = "prefs.sqlite";
 /// runs on an in-memory store. A damaged file is moved aside and a fresh store opened
 /// (that counts as success).
 bool Open(const std::string& folder);
+/// Why the last Open returned false, in a few words with SQLite's own after them ("the disk
+/// is full (database or disk is full)"); empty after an Open that succeeded.
+std::string OpenProblem();
 /// Checkpoints and closes the store file and drops every value; reads then return defaults.
 void Close();
 /// True while a store file is open (false for the in-memory fallback).

@@ -141,20 +141,12 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
   if (args[0] == "set") {
     if (int code = ParseSet(args[2], args[3], &set, err); code != 0) return code;
   }
-  // The store says why it could not open in the log, which the command does not show:
-  // the reason goes to the command's own error stream instead.
-  bool opened = false;
-  std::string reason;
-  {
-    Log::Capture capture;
-    opened = PlayerPrefs::Open(dataDir);
-    for (const LogLine& line : capture.Lines())
-      if (line.level == LogLevel::Error) reason = line.text;
-  }
-  if (!opened) {
+  if (!PlayerPrefs::Open(dataDir)) {
+    // The command shows no log: the cause goes to its own error stream.
+    const std::string problem = PlayerPrefs::OpenProblem();
     PlayerPrefs::Close();  // drop the in-memory fallback: editing it would be pointless
     err << "prefs: could not open the store in \"" << Log::Escape(dataDir) << "\"";
-    if (!reason.empty()) err << ": " << reason;
+    if (!problem.empty()) err << ": " << problem;
     err << '\n';
     return 1;
   }
