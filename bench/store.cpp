@@ -1,12 +1,15 @@
-// Costs of the progress store: reads come from the in-memory cache, every set is one
-// SQLite commit (WAL, synchronous=NORMAL). Opening loads every key, so there is no
+// Costs of the progress store: reads come from the in-memory cache (after a check that no
+// other process changed the file), every set is one SQLite commit (WAL, synchronous=NORMAL). Opening loads every key, so there is no
 // separate "first read" cost: it is part of BM_OpenStore.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "flow/Keys.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -26,7 +29,7 @@ class StoreFolder {
     PlayerPrefs::Open(path.string());
     for (int i = 0; i < kTypicalKeys; ++i)
       PlayerPrefs::SetInt("IsGiftCollected" + std::to_string(i), i % 2);
-    PlayerPrefs::SetInt("Coins", 5000);
+    flow::keys::Coins.Set(5000);
   }
   ~StoreFolder() {
     PlayerPrefs::Close();
@@ -42,6 +45,36 @@ void BM_GetIntCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt(key));
 }
 BENCHMARK(BM_GetIntCached);
+
+// Each read first asks SQLite whether another process changed the file (one prepared
+// "PRAGMA data_version"). The reference, timed in the same loop, is the bare lookup a read
+// was before that check: a find in a map of the same keys. Reports read / lookup.
+void BM_GetIntAgainstCacheLookup(benchmark::State& state) {
+  StoreFolder folder;
+  std::map<std::string, int> cache;
+  for (int i = 0; i < kTypicalKeys; ++i) cache["IsGiftCollected" + std::to_string(i)] = i % 2;
+  cache["Coins"] = 5000;
+  const std::string key = "Coins";
+  constexpr int kBatch = 256;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration reads{}, lookups{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(PlayerPrefs::GetInt(key));
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(cache.find(key)->second);
+    const auto t2 = Clock::now();
+    reads += t1 - t0;
+    lookups += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations()) * kBatch;
+  const double readNs = std::chrono::duration<double, std::nano>(reads).count() / n;
+  const double lookupNs = std::chrono::duration<double, std::nano>(lookups).count() / n;
+  state.counters["read_ns"] = readNs;
+  state.counters["lookup_ns"] = lookupNs;
+  state.counters["ratio"] = readNs / lookupNs;
+}
+BENCHMARK(BM_GetIntAgainstCacheLookup);
 
 void BM_GetIntAbsentWithDefault(benchmark::State& state) {
   StoreFolder folder;

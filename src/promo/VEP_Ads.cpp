@@ -64,7 +64,7 @@ void VEP_Ads::GetRemoteSettings() {
   if (!remote_set_) return;
   std::string link = VEP_Settings_instance->GetRateGameLink();
   flow::keys::RateURL.Set(link);
-  cc::Log::Info("Rate Link " + link);
+  cc::Log::Info("Rate Link " + cc::Log::Escape(link));
 }
 
 std::string VEP_Ads::NewGameLink() {

@@ -1,5 +1,6 @@
 // The settings file: round trip, atomic replacement, and damaged or foreign files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "promo/vep/VEP_Ads.h"
 #include "promo/vep/VEP_FileFormat.h"
+#include "support/ScratchMount.h"
 
 namespace promo_test {
 namespace {
@@ -231,6 +233,35 @@ TEST_F(VEP_FileStoreTest, AFolderInPlaceOfTheFileReadsAsAbsent) {
   cc::Log::Capture log;
   EXPECT_FALSE(vep::VEP_Ads::GetData());
   EXPECT_EQ(log.Count(LogLevel::Error, "Could not read the settings file"), 1);
+}
+
+// A FIFO where the settings file or its temporary file goes: reading would block until a
+// writer came and writing until a reader came. Neither may hold the game; the FIFO is left
+// alone and the game goes on without the file.
+TEST_F(VEP_FileStoreTest, AFifoInPlaceOfTheFileNeverBlocks) {
+  struct Case {
+    const char* name;
+    const char* fifo;
+    bool save;  // else read
+  } cases[] = {
+      {"reading the settings file", "VEP_SettingsFile.vep", false},
+      {"writing the temporary file", "VEP_SettingsFile.vep.tmp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / c.fifo).c_str(), 0644), 0);
+    cc::test::ChildResult result = cc::test::RunWithin(std::chrono::seconds(10), [&] {
+      cc::Log::Capture log;
+      if (c.save)
+        EXPECT_FALSE(vep::VEP_Ads::SaveVEP_DataFile(RichData()));
+      else
+        EXPECT_FALSE(vep::VEP_Ads::GetData());
+      EXPECT_EQ(log.Count(LogLevel::Error, "the settings file"), 1);
+    });
+    EXPECT_EQ(result, cc::test::ChildResult::Passed) << cc::test::Describe(result);
+  }
 }
 
 }  // namespace

@@ -342,5 +342,52 @@ TEST(VEP_SettingsUrlTest, NamesBecomeFileNamesUnderTheBaseAddress) {
     EXPECT_EQ(vep::VEP_Settings::RemoteSettingsUrl("https://h/r/", c.name), c.url) << c.name;
 }
 
+// Downloaded names become one path segment under their base address, whatever they hold.
+TEST(VEP_SettingsPaths, AGroupNameStaysOneSegmentUnderItsBase) {
+  const std::string base = "https://cdn.example/creatives/";
+  struct Case {
+    const char* group;
+    const char* url;  // nullptr: refused
+  } cases[] = {
+      {"GroupA", "https://cdn.example/creatives/GroupA.txt"},
+      {"Group A", "https://cdn.example/creatives/Group%20A.txt"},
+      {"a/b", "https://cdn.example/creatives/a%2Fb.txt"},
+      {"a\\b", "https://cdn.example/creatives/a%5Cb.txt"},
+      {"x?y#z%", "https://cdn.example/creatives/x%3Fy%23z%25.txt"},
+      {"..x", "https://cdn.example/creatives/..x.txt"},
+      {"v1.2", "https://cdn.example/creatives/v1.2.txt"},
+      {"../../../../secret/x", nullptr},
+      {"..", nullptr},
+      {".", nullptr},
+      {"a/./b", nullptr},
+      {"a/..", nullptr},
+      {"..\\secret", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> url = vep::VEP_Settings::CreativeGroupUrl(base, c.group);
+    if (c.url)
+      EXPECT_EQ(url, std::optional<std::string>(c.url)) << c.group;
+    else
+      EXPECT_FALSE(url) << c.group << " gave " << *url;
+  }
+}
+
+// A remote settings document naming a group outside the creatives folder stops the chain
+// before anything else is asked of the server.
+TEST_F(VEP_SettingsTest, AGroupNameThatLeavesItsFolderStopsTheChain) {
+  std::string settings = StandardRemoteSettings();
+  const std::string from = "\"GroupA\"";
+  ASSERT_NE(settings.find(from), std::string::npos);
+  settings.replace(settings.find(from), from.size(), "\"../../../../secret/x\"");
+  server.Serve("/remote/My_Game.txt", settings);
+  cc::Log::Capture log;
+  BootPromo();
+  ASSERT_TRUE(RunChain());
+  EXPECT_EQ(library()->isInitializing, "false");
+  EXPECT_EQ(library()->error_, "Could not parse config file");
+  EXPECT_EQ(server.Requests(), std::vector<std::string>{"/remote/My_Game.txt"});
+  EXPECT_EQ(log.Count(LogLevel::Error, "is not a file name"), 1);
+}
+
 }  // namespace
 }  // namespace promo_test

@@ -2,8 +2,10 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
@@ -43,7 +45,9 @@ State& S() {
   return s;
 }
 
-bool IsWebLink(const std::string& url) {
+}  // namespace
+
+bool IsOpenableLink(std::string_view url) {
   auto startsWith = [&](const char* prefix) {
     size_t n = std::char_traits<char>::length(prefix);
     if (url.size() <= n) return false;
@@ -57,7 +61,6 @@ bool IsWebLink(const std::string& url) {
     if (ch < 0x21 || ch == 0x7f) return false;
   return true;
 }
-}  // namespace
 
 RuntimePlatform platform() { return S().platform; }
 void SetPlatform(RuntimePlatform value) { S().platform = value; }
@@ -80,23 +83,39 @@ bool IsHeadless() { return S().headless; }
 void SetHeadless(bool headless) { S().headless = headless; }
 
 bool OpenURL(const std::string& url) {
-  if (!IsWebLink(url)) {
-    Log::Error("Refused to open link that is not http or https: {}", url);
+  if (!IsOpenableLink(url)) {
+    Log::Error("Refused to open link that is not http or https: {}", Log::Escape(url));
     return false;
   }
   S().opened.push_back(url);
-  Log::Info("open link: {}", url);
+  Log::Info("open link: {}", Log::Escape(url));
   if (S().headless) return true;
-  // xdg-open gets the link as a single argument: no shell ever sees it.
-  pid_t pid = 0;
+  // xdg-open gets the link as a single argument: no shell ever sees it. It is started from
+  // a short-lived middle child that exits once the launcher is spawned and is reaped here at
+  // once; the launcher then belongs to init, which reaps it whenever it ends. So no link
+  // leaves a zombie, and no SIGCHLD handler is needed (one could take the exit status of a
+  // child that other code waits for).
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-    Log::Error("Could not start the browser for {}", url);
+  pid_t middle = fork();
+  if (middle == 0) {
+    // Only the spawn and _exit here: the parent may have other threads, so nothing that
+    // takes a lock they could have held at the fork.
+    pid_t launcher = 0;
+    int spawned = posix_spawnp(&launcher, "xdg-open", nullptr, nullptr,
+                               const_cast<char* const*>(argv), environ);
+    _exit(spawned == 0 ? 0 : 127);
+  }
+  int status = 0;
+  pid_t waited = -1;
+  if (middle > 0) {
+    do {
+      waited = waitpid(middle, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+  }
+  if (waited != middle || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Log::Error("Could not start the browser for {}", Log::Escape(url));
     return false;
   }
-  // Reap it without blocking the game: the launcher exits almost at once.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The running application: platform, data folder, outside links, quitting.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cc {
@@ -33,6 +34,9 @@ void SetAssetsPath(const std::string& path);
 bool IsHeadless();
 void SetHeadless(bool headless);
 
+/// The check OpenURL makes: an http or https link (scheme in any case) with something after
+/// the scheme and no spaces or control characters.
+bool IsOpenableLink(std::string_view url);
 /// Opens an http or https link in the player's browser, without a shell. Anything else is
 /// refused with an error line. Headless runs only log the link. Returns true if accepted.
 bool OpenURL(const std::string& url);

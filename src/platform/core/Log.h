@@ -1,8 +1,18 @@
 #pragma once
 // Game log: two levels (ordinary, error), written to the console and to
 // "crashcourse.log" in the data folder. Tests capture the lines with Log::Capture.
+//
+// A line is always one line: control characters that reach Write (a newline or terminal
+// escape bytes in a downloaded name) are written as visible escapes ("\n", "\x1b"), so
+// outside text can neither forge a log line nor drive the terminal. Values from outside
+// should still go through Log::Escape, which also escapes backslashes, so the escapes read
+// back unambiguously.
+//
+// The log file is capped: past kMaxFileBytes it becomes "<name>.1" (replacing the one
+// before) and a fresh file is started, so a long run never fills the disk.
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +45,18 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
   Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
-/// Opens (appends to) the log file; an empty path closes it.
-void OpenFile(const std::string& path);
+/// Size at which the log file is rotated, bytes.
+inline constexpr uint64_t kMaxFileBytes = 4u << 20;
+
+/// Opens (appends to) the log file; an empty path closes it. Only a regular file is used:
+/// a FIFO, a device or a file that cannot be opened gives one error line on stderr and the
+/// game logs to the console only. Returns true when the file is open.
+bool OpenFile(const std::string& path, uint64_t maxBytes = kMaxFileBytes);
+
+/// `text` with control characters, DEL, C1 controls, bytes that are not UTF-8 and
+/// backslashes escaped ("\n", "\t", "\x1b", "\\"): safe to print on a terminal or a
+/// log line. Plain printable text (UTF-8 included) comes back as it was.
+std::string Escape(std::string_view text);
 /// Console output on or off (tests turn it off to keep their output readable).
 void SetConsole(bool enabled);
 

@@ -5,6 +5,10 @@
 //   {"time":"2024-05-01T12:00:00.123Z","kind":"app_event","name":"GameMode",
 //    "params":{"ModeName":"CareerMode","ModeStatus":"LevelStart","LevelNumber":4}}
 // with parameters in the order given; attribution lines also carry "campaign".
+//
+// The file is capped: once a line would take it past the size limit it becomes
+// "analytics.jsonl.1" (replacing the one before) and a fresh file is started.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,9 +18,13 @@ namespace cc {
 
 class LocalAnalytics : public IAnalytics {
  public:
-  /// Appends to `filePath`. A file that cannot be opened gives one error line; events are
-  /// then dropped (the game goes on).
-  explicit LocalAnalytics(std::string filePath);
+  /// Size at which the file is rotated, bytes.
+  static constexpr uint64_t kMaxFileBytes = 4u << 20;
+
+  /// Appends to `filePath`. A file that cannot be opened, or that is not a regular file (a
+  /// FIFO would block the game), gives one error line; events are then dropped (the game
+  /// goes on).
+  explicit LocalAnalytics(std::string filePath, uint64_t maxBytes = kMaxFileBytes);
   ~LocalAnalytics() override;
 
   void Record(const AnalyticsEvent& event) override;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace cc {
@@ -66,20 +67,20 @@ int ParseSet(const std::string& typeWord, const std::string& text, PendingSet* s
   if (typeWord == "int") {
     set->type = ValueType::Int;
     if (ParseFully(text, &set->intValue)) return 0;
-    err << "prefs: \"" << text << "\" is not a 32-bit integer\n";
+    err << "prefs: \"" << Log::Escape(text) << "\" is not a 32-bit integer\n";
     return 2;
   }
   if (typeWord == "float") {
     set->type = ValueType::Float;
     if (ParseFully(text, &set->floatValue)) return 0;
-    err << "prefs: \"" << text << "\" is not a float\n";
+    err << "prefs: \"" << Log::Escape(text) << "\" is not a float\n";
     return 2;
   }
   if (typeWord == "string") {
     set->type = ValueType::String;
     return 0;
   }
-  err << "prefs: unknown type \"" << typeWord << "\" (use int, float or string)\n";
+  err << "prefs: unknown type \"" << Log::Escape(typeWord) << "\" (use int, float or string)\n";
   return Usage(err);
 }
 
@@ -90,6 +91,15 @@ bool IsKnownForm(const std::vector<std::string>& args) {
          (verb == "set" && args.size() == 4) || (verb == "clear" && args.size() == 1);
 }
 
+// One line naming the cause of a failed write; the exit code.
+int Report(const PlayerPrefs::WriteResult& result, const std::string& action, std::ostream& err) {
+  if (result.Ok()) return 0;
+  err << "prefs: could not " << action << ": " << PlayerPrefs::Describe(result.error);
+  if (!result.detail.empty()) err << " (" << result.detail << ')';
+  err << '\n';
+  return 1;
+}
+
 // `args` has one of the known forms and a `set` has been parsed into `set`.
 int Run(const std::vector<std::string>& args, const PendingSet& set, std::ostream& out,
         std::ostream& err) {
@@ -97,21 +107,26 @@ int Run(const std::vector<std::string>& args, const PendingSet& set, std::ostrea
   if (verb == "list") {
     for (const std::string& key : PlayerPrefs::Keys()) {
       ValueType type = PlayerPrefs::TypeOf(key);
-      out << key << ' ' << TypeWord(type) << ' ' << FormatValue(key, type) << '\n';
+      // Keys and strings may hold anything, a newline or terminal escapes included: one
+      // key per line, printed safely.
+      out << Log::Escape(key) << ' ' << TypeWord(type) << ' ' << Log::Escape(FormatValue(key, type))
+          << '\n';
     }
   } else if (verb == "get") {
     ValueType type = PlayerPrefs::TypeOf(args[1]);
     if (type == ValueType::None) {
-      err << "prefs: no key \"" << args[1] << "\"\n";
+      err << "prefs: no key \"" << Log::Escape(args[1]) << "\"\n";
       return 1;
     }
     out << FormatValue(args[1], type) << '\n';
   } else if (verb == "set") {
-    if (set.type == ValueType::Int) PlayerPrefs::SetInt(args[1], set.intValue);
-    if (set.type == ValueType::Float) PlayerPrefs::SetFloat(args[1], set.floatValue);
-    if (set.type == ValueType::String) PlayerPrefs::SetString(args[1], args[3]);
+    PlayerPrefs::WriteResult result;
+    if (set.type == ValueType::Int) result = PlayerPrefs::WriteInt(args[1], set.intValue);
+    if (set.type == ValueType::Float) result = PlayerPrefs::WriteFloat(args[1], set.floatValue);
+    if (set.type == ValueType::String) result = PlayerPrefs::WriteString(args[1], args[3]);
+    return Report(result, "save \"" + Log::Escape(args[1]) + "\"", err);
   } else {
-    PlayerPrefs::DeleteAll();  // clear
+    return Report(PlayerPrefs::EraseAll(), "clear the store", err);
   }
   return 0;
 }
@@ -127,8 +142,12 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     if (int code = ParseSet(args[2], args[3], &set, err); code != 0) return code;
   }
   if (!PlayerPrefs::Open(dataDir)) {
+    // The command shows no log: the cause goes to its own error stream.
+    const std::string problem = PlayerPrefs::OpenProblem();
     PlayerPrefs::Close();  // drop the in-memory fallback: editing it would be pointless
-    err << "prefs: could not open the store in \"" << dataDir << "\"\n";
+    err << "prefs: could not open the store in \"" << Log::Escape(dataDir) << "\"";
+    if (!problem.empty()) err << ": " << problem;
+    err << '\n';
     return 1;
   }
   int code = Run(args, set, out, err);

@@ -44,11 +44,20 @@ bool VEP_Ads::SaveVEP_DataFile(const VEP_Data& data) {
   const std::string temp = path + ".tmp";
   std::vector<uint8_t> bytes = EncodeVEP_Data(data);
 
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Non-blocking, and only a regular file: a FIFO left in the temporary file's place would
+  // otherwise hold the game here for good.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
-    cc::Log::Error("Could not write the settings file {}: {}", temp, ErrnoText());
+    cc::Log::Error("Could not write the settings file {}: {}", cc::Log::Escape(temp), ErrnoText());
     return false;
   }
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    cc::Log::Error("Could not write the settings file {}: not a regular file", cc::Log::Escape(temp));
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   std::string why = ok ? "" : ErrnoText();
   if (::close(fd) != 0 && ok) {
@@ -60,7 +69,7 @@ bool VEP_Ads::SaveVEP_DataFile(const VEP_Data& data) {
     why = ErrnoText();
   }
   if (!ok) {
-    cc::Log::Error("Could not write the settings file {}: {}", path, why);
+    cc::Log::Error("Could not write the settings file {}: {}", cc::Log::Escape(path), why);
     ::unlink(temp.c_str());
     return false;
   }
@@ -75,10 +84,12 @@ bool VEP_Ads::SaveVEP_DataFile(const VEP_Data& data) {
 
 std::optional<VEP_Data> VEP_Ads::GetData() {
   const std::string path = FilePath();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a FIFO for reading blocks until a writer comes; O_NONBLOCK returns at once and
+  // the regular-file check below refuses it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT)
-      cc::Log::Error("Could not read the settings file {}: {}", path, ErrnoText());
+      cc::Log::Error("Could not read the settings file {}: {}", cc::Log::Escape(path), ErrnoText());
     return std::nullopt;
   }
   std::vector<uint8_t> bytes;
@@ -86,6 +97,7 @@ std::optional<VEP_Data> VEP_Ads::GetData() {
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
             static_cast<uint64_t>(info.st_size) <= kMaxFileBytes;
   if (ok) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -98,12 +110,12 @@ std::optional<VEP_Data> VEP_Ads::GetData() {
   ::close(fd);
   if (!ok) {
     cc::Log::Error("Could not read the settings file {}: not a readable file of at most {} bytes",
-                   path, kMaxFileBytes);
+                   cc::Log::Escape(path), kMaxFileBytes);
     return std::nullopt;
   }
   std::string why;
   std::optional<VEP_Data> data = DecodeVEP_Data(bytes, &why);
-  if (!data) cc::Log::Error("Ignoring the settings file {}: {}", path, why);
+  if (!data) cc::Log::Error("Ignoring the settings file {}: {}", cc::Log::Escape(path), why);
   return data;
 }
 

@@ -23,14 +23,15 @@ constexpr bool kIsIOS =
     false;
 #endif
 
-// Names from the remote documents become part of an address. Bytes that would end the
-// path (a "?" or "#"), break it (spaces, control bytes) or start an escape are escaped, so
-// a name can only ever name a file under its base address.
+// Names from the remote documents become one segment of an address. Bytes that would end
+// the path (a "?" or "#"), break it (spaces, control bytes), start an escape or start a new
+// segment ("/", and "\\" that some servers read as one) are escaped, so a name can only
+// ever name a file right under its base address.
 std::string EscapeForPath(const std::string& name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : name) {
-    if (c <= 0x20 || c >= 0x7f || c == '#' || c == '?' || c == '%') {
+    if (c <= 0x20 || c >= 0x7f || c == '#' || c == '?' || c == '%' || c == '/' || c == '\\') {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 15];
@@ -39,6 +40,19 @@ std::string EscapeForPath(const std::string& name) {
     }
   }
   return out;
+}
+
+// A server that decodes "%2F" before it resolves the path would still walk up from a name
+// such as "../../secret/x": names with a "." or ".." segment are refused outright.
+bool HasDotSegment(const std::string& name) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = name.find_first_of("/\\", start);
+    std::string_view segment(name.data() + start, (end == std::string::npos ? name.size() : end) - start);
+    if (segment == "." || segment == "..") return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
 }
 
 VEP_Settings_Data LoadSettingsAsset() {
@@ -60,11 +74,21 @@ std::string VEP_Settings::RemoteSettingsUrl(const std::string& base, const std::
   return base + EscapeForPath(fileName) + ".txt";
 }
 
+std::optional<std::string> VEP_Settings::CreativeGroupUrl(const std::string& base,
+                                                          const std::string& group) {
+  if (HasDotSegment(group)) return std::nullopt;
+  return base + EscapeForPath(group) + ".txt";
+}
+
 void VEP_Settings::OnEnable() {
   vEP_Settings_ = LoadSettingsAsset();
   isInitialized = false;
   if (vEP_Settings_.gameName.empty()) {
     cc::Log::Error("Game Name Is missing");
+    return;
+  }
+  if (HasDotSegment(vEP_Settings_.gameName)) {
+    cc::Log::Error("The game name \"{}\" is not a file name", cc::Log::Escape(vEP_Settings_.gameName));
     return;
   }
   // A new chain assembles its data from scratch.
@@ -80,14 +104,14 @@ cc::Sequence VEP_Settings::LoadFile(std::string url, std::string name) {
   if (!response.Succeeded()) {
     error_ = "Could not download file: " + name + response.error;
     isInitializing = "false";
-    cc::Log::Error(error_);
+    cc::Log::Error(cc::Log::Escape(error_));
     co_return;
   }
   ReadDataFiles(response.text, name);
 }
 
 void VEP_Settings::FailParse(const std::string& name, const std::string& why) {
-  cc::Log::Error("{}: {}", name, why);
+  cc::Log::Error("{}: {}", name, cc::Log::Escape(why));
   error_ = "Could not parse config file";
   isInitializing = "false";
   cc::Log::Error(error_);
@@ -97,9 +121,10 @@ void VEP_Settings::ReadDataFiles(const std::string& text, const std::string& nam
   std::string why;
   if (name == "AppRemoteSettings") {
     if (!ParseRemoteSettings(text, vEP_Data_.remoteSettings_VEP, &why)) return FailParse(name, why);
-    StartCoroutine(LoadFile(vEP_Settings_.urlCreativesGroups +
-                                EscapeForPath(vEP_Data_.remoteSettings_VEP.creativeGroup) + ".txt",
-                            "CreativeGroup"));
+    const std::string& group = vEP_Data_.remoteSettings_VEP.creativeGroup;
+    std::optional<std::string> url = CreativeGroupUrl(vEP_Settings_.urlCreativesGroups, group);
+    if (!url) return FailParse(name, "the creative group \"" + group + "\" is not a file name");
+    StartCoroutine(LoadFile(*url, "CreativeGroup"));
   } else if (name == "CreativeGroup") {
     if (!ParseCreativeGroup(text, vEP_Data_.creativeGroup, &why)) return FailParse(name, why);
     error_ = "CreativeGroups";
@@ -212,7 +237,7 @@ cc::Sequence VEP_Settings::CacheAllAds() {
 cc::Sequence VEP_Settings::LoadImage(AppData_Struct entry) {
   if (entry.imageUrls.empty()) {
     error_ = "Could not download creative " + entry.name + " has no image address";
-    cc::Log::Error(error_);
+    cc::Log::Error(cc::Log::Escape(error_));
     co_return;
   }
   // Any address but the last; Range leaves out its upper end and gives 0 for one address.
@@ -221,12 +246,13 @@ cc::Sequence VEP_Settings::LoadImage(AppData_Struct entry) {
   if (response.result == cc::WebResult::ConnectionError ||
       response.result == cc::WebResult::ProtocolError) {
     error_ = "Could not download creative " + response.error;
-    cc::Log::Error(error_);
+    cc::Log::Error(cc::Log::Escape(error_));
     co_return;
   }
   if (!response.image) {
     error_ = "Texture is null";
-    cc::Log::Error("{} ({}: {})", error_, entry.imageUrls[index], response.error);
+    cc::Log::Error("{} ({}: {})", error_, cc::Log::Escape(entry.imageUrls[index]),
+                   cc::Log::Escape(response.error));
     co_return;
   }
   texture_ = response.image;

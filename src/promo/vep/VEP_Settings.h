@@ -76,6 +76,9 @@ class VEP_Settings : public cc::Component {
   static const std::string& StoreLink(const AppData_Struct& app);
   /// The remote-settings address for a game name: spaces become "_", then ".txt".
   static std::string RemoteSettingsUrl(const std::string& base, const std::string& gameName);
+  /// The creative-group address for a downloaded group name: the name escaped into one path
+  /// segment under `base`, then ".txt"; nothing for a name with a "." or ".." segment.
+  static std::optional<std::string> CreativeGroupUrl(const std::string& base, const std::string& group);
 
  private:
   cc::Sequence LoadFile(std::string url, std::string name);

@@ -1,6 +1,7 @@
 // Analytics events reach the installed services and the capture; the local service writes
 // one JSON line per event with parameters in order and keeps going on bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/services/LocalAnalytics.h"
+#include "support/ScratchMount.h"
 
 namespace cc {
 namespace {
@@ -116,6 +118,42 @@ TEST(AnalyticsValueTest, Conversions) {
   EXPECT_EQ(p.size(), 2u);
   EXPECT_EQ(p.Find("a")->AsString(), "one");
   EXPECT_EQ(p.Find("zzz"), nullptr);
+}
+
+// A FIFO in place of the analytics file would block a plain open until a reader came.
+TEST_F(AnalyticsTest, AFifoInPlaceOfTheFileIsNotUsed) {
+  const std::filesystem::path path = folder / "analytics.jsonl";
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  test::ChildResult result = test::RunWithin(std::chrono::seconds(10), [&] {
+    Log::Capture log;
+    auto local = InstallLocalAnalytics();
+    EXPECT_EQ(log.Count(LogLevel::Error, "(not a regular file); events are not kept"), 1);
+    Analytics::LogEvent("Cars", "CarUnlock", 3);
+    EXPECT_EQ(local->LinesWritten(), 0);
+  });
+  EXPECT_EQ(result, test::ChildResult::Passed) << test::Describe(result);
+}
+
+// Past its cap the file becomes "analytics.jsonl.1" and a fresh one starts, whole lines only.
+TEST_F(AnalyticsTest, TheFileRotatesAtItsCap) {
+  constexpr uint64_t kCap = 2048;
+  const std::filesystem::path path = folder / "analytics.jsonl";
+  {
+    LocalAnalytics local(path.string(), kCap);
+    AnalyticsEvent event;
+    event.kind = AnalyticsKind::Event;
+    for (int i = 0; i < 200; ++i) {
+      event.name = "Event" + std::to_string(i);
+      local.Record(event);
+    }
+    EXPECT_EQ(local.LinesWritten(), 200);
+  }
+  EXPECT_LE(std::filesystem::file_size(path), kCap);
+  ASSERT_TRUE(std::filesystem::exists(folder / "analytics.jsonl.1"));
+  EXPECT_LE(std::filesystem::file_size(folder / "analytics.jsonl.1"), kCap);
+  auto lines = Lines();  // every line still parses: nothing cut in half
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["name"], "Event199");
 }
 
 }  // namespace
