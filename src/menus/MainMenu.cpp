@@ -26,6 +26,8 @@ void MainMenu::Awake() {
   if (flow::keys::IsFirstRun.Get() == 0) {
     flow::keys::Coins.Add(kFirstRunCoins);
     flow::keys::IsFirstRun.Set(1);
+    // The first car is free: the player owns it from the start rather than buying it for 0.
+    flow::keys::Car.Set(0, 1);
   }
   instance = this;
   flow::Access<flow::GarageRewardService>::Clear(flow::Access<flow::GarageRewardService>::Get());

@@ -20,6 +20,7 @@ void ModeSelection::InitModeSelection() {
   const bool unlocked = flow::keys::PoliceModeUnlocked.Get() != 0;
   Lock(policeCarChase.Get(), unlocked);
   if (lockIcon) lockIcon->gameObject().SetActive(!unlocked);
+  if (unlockButton) unlockButton->SetActive(!unlocked);
 }
 
 void ModeSelection::UpdateCoins() {

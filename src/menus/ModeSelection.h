@@ -12,6 +12,9 @@ class ModeSelection : public cc::Component {
   cc::Ref<cc::ui::Text> coinsText, gemText, unlockAmountText;
   cc::Ref<cc::ui::Image> lockIcon;
   cc::Ref<cc::GameObject> unlockPopUp;
+  /// The button that opens the unlock popup; hidden once the chase is unlocked, so the mode
+  /// cannot be bought twice.
+  cc::Ref<cc::GameObject> unlockButton;
   /// The chase mode's button and the popup's unlock button.
   cc::Ref<cc::ui::CanvasGroup> policeCarChase, unlockPoliceCarChase;
   /// Price of the chase mode, coins.
