@@ -61,7 +61,7 @@ void CarSelection::CarStatus(int index) {
   SetInteractable(Rightbtn.Get(), index != CarCount() - 1);
   const bool coins = car->type == "Coin";
   if (pricetext) pricetext->text = std::to_string(coins ? car->vehiclePrice : car->gem);
-  if (cash) cash->sprite = coins ? coinImage : gemImage;
+  if (cash) cash->sprite.name = coins ? coinImage : gemImage;
   if (carName) carName->text = car->title;
   ShowModel(index);
   UpdateVehicleSpecs(index);

@@ -14,7 +14,8 @@
 namespace {
 void Look(cc::ui::Button* button, const std::string& sprite) {
   if (!button) return;
-  if (auto* image = button->gameObject().GetComponent<cc::ui::Image>()) image->sprite = sprite;
+  // Only the picture changes; the slicing borders stay.
+  if (auto* image = button->gameObject().GetComponent<cc::ui::Image>()) image->sprite.name = sprite;
 }
 
 void SunShadows(cc::LightShadows shadows) {

@@ -2,6 +2,7 @@
 // menu camera with its two viewpoints and orbit, and the menu canvas with every panel: the
 // root panel, the garage with its paint and bumper tools and video popups, the mode
 // selection, the settings, the quit and rate prompts, and the achievements.
+#include <cmath>
 #include <string>
 
 #include "achievements/AchievementData.h"
@@ -58,6 +59,22 @@ class Turntable : public Component {
   float degreesPerSecond = 10;
   void Update() override {
     transform().SetLocalRotation(transform().localRotation() * Euler(0, degreesPerSecond * Time::deltaTime(), 0));
+  }
+};
+
+/// Keeps the stage's width in view on any screen: on a screen narrower than 16:9 (a phone
+/// held upright) the vertical field of view grows so the horizontal one stays.
+class KeepHorizontalView : public Component {
+ public:
+  float landscapeFieldOfView = 24;
+  void LateUpdate() override {
+    auto* camera = gameObject().GetComponent<Camera>();
+    if (!camera) return;
+    const float aspect = camera->aspect(), wide = 16.0f / 9.0f;
+    float fov = landscapeFieldOfView;
+    if (aspect > 0 && aspect < wide)
+      fov = 2 * std::atan(std::tan(landscapeFieldOfView * 0.5f * kDeg2Rad) * wide / aspect) * kRad2Deg;
+    camera->fieldOfView = fov;
   }
 };
 
@@ -164,9 +181,11 @@ void BuildViewpoints(Transform*& menuView, Transform*& garageView) {
   const Quat orbit = Euler(15.60002f, 208.0253f, 0);
   garage->transform().SetPositionAndRotation(kStageTarget - orbit * Vec3(0, 0, 1) * kOrbitDistance, orbit);
   GameObject* menu = GameObject::Create("Main Menu Viewpoint");
-  const Vec3 look = kStageTarget + Vec3(-2.6f, 0.2f, 0.6f);
-  const Quat menuTurn = Euler(11, 228, 0);
-  menu->transform().SetPositionAndRotation(look - menuTurn * Vec3(0, 0, 1) * 16.0f, menuTurn);
+  // Looking past the car on its left, so the car stands right of the menu's buttons.
+  const Quat menuTurn = Euler(9, 226, 0);
+  const Vec3 right = menuTurn * Vec3(1, 0, 0);
+  const Vec3 look = kStageTarget - right * 2.4f + Vec3(0, 0.5f, 0);
+  menu->transform().SetPositionAndRotation(look - menuTurn * Vec3(0, 0, 1) * 19.0f, menuTurn);
   menuView = &menu->transform();
   garageView = &garage->transform();
 }
@@ -183,6 +202,7 @@ void BuildMainMenuScene() {
   cameraObject->tag = flow::tags::kMainCamera;
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->fieldOfView = kViewFieldOfView;
+  cameraObject->AddComponent<KeepHorizontalView>()->landscapeFieldOfView = kViewFieldOfView;
   camera->farClipPlane = 200;
   cameraObject->AddComponent<AudioListener>();
   cameraObject->transform().SetPositionAndRotation(menuView->position(), menuView->rotation());

@@ -207,10 +207,14 @@ void RegisterMenuSprites() {
   Draw(sprites::kInfo, kIcon,
        [](Vec2 p) { return Cut(Cut(Circle(p, {0, 0}, 0.9f), Box(p - Vec2(0, -0.15f), {0.12f, 0.38f}, 0.04f)), Circle(p, {0, 0.48f}, 0.13f)); },
        Flat());
+  // The settings' choices: the chosen one lit green with a bright rim, the other dark.
   Draw(sprites::kToggleOn, 64, [](Vec2 p) { return Box(p, {0.97f, 0.97f}, 0.5f); },
-       [](Vec2 p) { return Circle(p, {0, 0}, 0.5f) < 0 ? Color(1, 1, 1, 1) : Color(0.25f, 0.78f, 0.35f, 1); });
+       [](Vec2 p) {
+         const bool rim = Box(p, {0.97f, 0.97f}, 0.5f) > -0.12f;
+         return rim ? Color(0.75f, 1, 0.8f, 1) : LerpColor(Color(0.15f, 0.6f, 0.25f, 1), Color(0.3f, 0.85f, 0.4f, 1), (p.y + 1) * 0.5f);
+       });
   Draw(sprites::kToggleOff, 64, [](Vec2 p) { return Box(p, {0.97f, 0.97f}, 0.5f); },
-       [](Vec2) { return Color(0.32f, 0.35f, 0.42f, 1); });
+       [](Vec2 p) { return LerpColor(Color(0.2f, 0.22f, 0.27f, 1), Color(0.3f, 0.33f, 0.4f, 1), (p.y + 1) * 0.5f); });
 }
 
 ui::Image* Panel(const std::string& name, Transform* parent, Vec2 size, Vec2 at, Color color) {

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsCommand.h"
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "  --promo-config FILE cross-promotion settings (JSON) to use instead of the built-in ones\n"
     "  --size WxH          window size (default 1280x720)\n"
     "  --fullscreen        start in fullscreen (F11 or alt+enter toggles)\n"
+    "  --safe-area X,Y,W,H the screen's safe area in pixels from the bottom-left corner\n"
+    "                      (try a phone's notch: --size 1080x2340 --safe-area 0,60,1080,2190)\n"
     "  --help              show this help\n";
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -98,6 +101,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, bool&
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      float x = 0, y = 0, w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &x, &y, &w, &h, &tail) != 4 || x < 0 || y < 0 || w <= 0 || h <= 0) {
+        error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels, for example 0,60,1080,2190";
+        return false;
+      }
+      o.safeAreaSet = true;
+      o.safeArea[0] = x, o.safeArea[1] = y, o.safeArea[2] = w, o.safeArea[3] = h;
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -171,6 +184,8 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
       PlayerPrefs::Close();
       return 1;
     }
+    if (options.safeAreaSet)
+      Screen::SetSafeArea({options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]});
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(options);
 
     int first = StartScene(options);

@@ -17,6 +17,10 @@ struct AppOptions {
   std::string screenshot;  ///< PNG saved from the last frame before exit
   std::string promoConfig; ///< JSON file replacing the cross-promotion settings
   int width = 1280, height = 720;
+  /// --safe-area X,Y,W,H: the screen's safe area in pixels from the bottom-left corner, for
+  /// trying phone layouts on a desktop (which has none: the whole window is safe).
+  bool safeAreaSet = false;
+  float safeArea[4] = {0, 0, 0, 0};
 };
 
 /// What the game plugs into the platform's executable.
