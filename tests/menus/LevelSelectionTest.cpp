@@ -2,7 +2,7 @@
 // starting a level and the back key.
 #include "flow/Keys.h"
 #include "menus/LevelScreen.h"
-#include "menus/MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "platform/core/Animator.h"
 
 namespace cc::test {

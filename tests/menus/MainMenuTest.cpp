@@ -4,7 +4,7 @@
 
 #include "flow/Keys.h"
 #include "menus/BackButtonInput.h"
-#include "menus/MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "garage/CarSelection.h"
 #include "platform/core/Application.h"
 #include "platform/store/PlayerPrefs.h"

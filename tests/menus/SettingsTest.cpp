@@ -1,7 +1,7 @@
 // The settings panel and the level's ChangeShadows: sound, shadows and the quality rule.
 #include "flow/Keys.h"
 #include "flow/Tags.h"
-#include "menus/MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "menus/SettingPanel.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Resources.h"
