@@ -6,7 +6,7 @@
 namespace cc {
 namespace {
 
-TEST(CommandLine, SafeAreaTakesFourPixelValues) {
+TEST(CommandLineOptions, SafeAreaTakesFourPixelValues) {
   struct Case {
     const char* value;
     bool ok;
