@@ -27,6 +27,8 @@ TEST(LevelSelection, LocksFollowTheCompletedLevels) {
       GameObject* button = h.Find(std::to_string(level));
       ASSERT_NE(button, nullptr);
       const bool open = level <= c.playable;
+      ASSERT_EQ(button->transform().GetChild(0)->gameObject().name, "Number");
+      ASSERT_EQ(button->transform().GetChild(1)->gameObject().name, "Lock");
       EXPECT_EQ(button->GetComponent<ui::Button>()->interactable, open) << level;
       EXPECT_EQ(button->transform().GetChild(1)->gameObject().activeSelf(), !open) << "lock of " << level;
       EXPECT_EQ(button->transform().GetChild(0)->gameObject().activeSelf(), open) << "number of " << level;

@@ -42,7 +42,7 @@ void BuildLevelSelectionScene() {
   backdrop->rectTransform().sizeDelta = {0, 0};
   backdrop->raycastTarget = false;
   for (int i = 0; i < 7; ++i) {
-    ui::Image* stripe = ui::CreateImage("Stripe", &backdrop->transform(), {120, 2400}, {-900 + i * 300.0f, 0}, {},
+    ui::Image* stripe = ui::CreateImage("Stripe", &backdrop->transform(), {120, 4200}, {-900 + i * 300.0f, 0}, {},
                                         Color(1, 0.56f, 0.1f, 0.05f));
     stripe->raycastTarget = false;
     stripe->transform().SetLocalRotation(Euler(0, 0, 30));

@@ -253,7 +253,7 @@ ui::Button* MenuButton(const std::string& name, Transform* parent, const std::st
   } else if (icon) {
     Icon("Icon", &button->transform(), icon, {iconSize, iconSize}, {-size.x * 0.5f + iconSize * 0.5f + 16, 3});
     Label("Text", &button->transform(), label, {size.x - iconSize - 36, size.y}, {iconSize * 0.5f + 8, 3}, fontSize);
-  } else {
+  } else if (!label.empty()) {
     Label("Text", &button->transform(), label, {size.x - 16, size.y}, {0, 3}, fontSize);
   }
   return button;
