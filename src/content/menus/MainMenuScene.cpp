@@ -2,7 +2,9 @@
 // menu camera with its two viewpoints and orbit, and the menu canvas with every panel: the
 // root panel, the garage with its paint and bumper tools and video popups, the mode
 // selection, the settings, the quit and rate prompts, and the achievements.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "achievements/AchievementData.h"
@@ -77,6 +79,41 @@ class KeepHorizontalView : public Component {
     camera->fieldOfView = fov;
   }
 };
+
+/// Eases a panel in each time it opens: its group fades from faint to full and it grows a
+/// little to its size. Unscaled time, so a paused game's panels still ease.
+class PanelEase : public Component {
+ public:
+  float seconds = 0.22f;
+  void OnEnable() override {
+    t = 0;
+    Apply();
+  }
+  void Update() override {
+    if (t >= 1) return;
+    t = std::min(1.0f, t + Time::unscaledDeltaTime() / seconds);
+    Apply();
+  }
+
+ private:
+  void Apply() {
+    const float e = 1 - (1 - t) * (1 - t);  // ease out
+    if (auto* group = gameObject().GetComponent<ui::CanvasGroup>()) group->alpha = 0.25f + 0.75f * e;
+    const float scale = 0.94f + 0.06f * e;
+    transform().SetLocalScale(Vec3(scale, scale, 1));
+  }
+  float t = 1;
+};
+
+void Ease(Component& panel) {
+  GameObject& go = panel.gameObject();
+  if (!go.GetComponent<ui::CanvasGroup>()) go.AddComponent<ui::CanvasGroup>();
+  go.AddComponent<PanelEase>();
+}
+void Ease(GameObject& go) {
+  if (!go.GetComponent<ui::CanvasGroup>()) go.AddComponent<ui::CanvasGroup>();
+  go.AddComponent<PanelEase>();
+}
 
 // The turntable's top, which the orbit camera circles, and the two viewpoints.
 const Vec3 kStageTarget{0, 0.9f, 0};
@@ -669,6 +706,12 @@ void BuildMainMenuScene() {
   OnClick(skipCancel, [managerRef] { if (managerRef) managerRef->SkipPopUP(false); });
   OnClick(skipConfirm, [managerRef] { if (managerRef) managerRef->skipButton(); });
   OnClick(gemOk, [managerRef] { if (managerRef) managerRef->GempPopUPBtn_(); });
+
+  for (Component* panel : std::initializer_list<Component*>{root, garage, modes, quit, ratePanel, achievementPanel,
+                                                           videoCash, videoGem, customize, upgradeMenu, unlockPopup,
+                                                           skipPopup, gemPopup})
+    Ease(*panel);
+  Ease(settings->gameObject());
 
   // Hidden until opened.
   garage->gameObject().SetActive(true);  // CarSelection hides it when it starts
