@@ -184,6 +184,10 @@ void CarSelection::UpdateVehicleSpecs(int index) {
 
 cc::Sequence CarSelection::GarageGlide() {
   co_await cc::WaitForSeconds(kGarageGlideSeconds);
+  // The glide has covered most of the way; the orbit takes over from the viewpoint's own
+  // angles, so the view does not turn again at the first drag.
+  if (cc::GameObject* camera = cam_.Get())
+    if (cc::Transform* goal = carSelectionTransform.Get()) camera->transform().SetRotation(goal->rotation());
   if (MouseOrbit* orbit = mouseOrbit_.Get()) {
     orbit->SetEnabled(true);
     orbit->ResetPos();

@@ -35,8 +35,16 @@ float MouseOrbit::ClampAngle(float angle) {
 }
 
 void MouseOrbit::LateUpdate() {
-  Step(cc::Input::GetMouseButton(0), cc::Input::GetAxis("Mouse X"), cc::Input::GetAxis("Mouse Y"),
-       cc::Input::GetAxis("Mouse ScrollWheel"), cc::Time::deltaTime());
+  bool held = cc::Input::GetMouseButton(0);
+  float axisX = cc::Input::GetAxis("Mouse X"), axisY = cc::Input::GetAxis("Mouse Y");
+  // One finger on a touch screen drags like the mouse (the same 0.1 per pixel).
+  if (cc::Input::touchCount() == 1) {
+    const cc::Touch touch = cc::Input::GetTouch(0);
+    held = touch.phase != cc::TouchPhase::Ended && touch.phase != cc::TouchPhase::Canceled;
+    axisX = touch.deltaPosition.x * 0.1f;
+    axisY = touch.deltaPosition.y * 0.1f;
+  }
+  Step(held, axisX, axisY, cc::Input::GetAxis("Mouse ScrollWheel"), cc::Time::deltaTime());
 }
 
 void MouseOrbit::Step(bool pointerHeld, float axisX, float axisY, float scroll, float dt) {
