@@ -7,7 +7,10 @@
 
 #include "content/cars/ExtraCars.h"
 #include "content/cars/VehicleContent.h"
+#include "flow/Keys.h"
+#include "flow/Scenes.h"
 #include "flow/Tags.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Resources.h"
 #include "platform/vehicle/Motor.h"
 #include "platform/vehicle/Transmission.h"
@@ -45,6 +48,22 @@ TEST(GarageCars, SixteenDistinctBodiesThatAllDrive) {
   EXPECT_EQ(content::GarageIndexOf("Hopper"), 0);
   EXPECT_EQ(content::GarageIndexOf("NoSuchCar"), -1);
   EXPECT_EQ(content::GarageCars()[0].price, 0);
+}
+
+}  // namespace
+}  // namespace cc::test
+
+namespace cc::test {
+namespace {
+
+TEST(GarageCars, EveryLevelSpawnsTheCarChosenInTheGarage) {
+  HarnessOptions o;
+  o.startScene = -1;
+  GameHarness h(o);
+  flow::keys::CarSelected.Set(content::GarageIndexOf("Pebble"));
+  SceneManager::LoadScene(flow::CareerLevelScene(1));
+  ASSERT_TRUE(h.RunUntil([] { return GameObject::FindWithTag(flow::tags::kCar) != nullptr; }, 2));
+  EXPECT_EQ(GameObject::FindWithTag(flow::tags::kCar)->name, "Pebble");
 }
 
 }  // namespace
