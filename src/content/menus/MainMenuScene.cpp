@@ -18,6 +18,7 @@
 #include "flow/Keys.h"
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
+#include "flow/UiSound.h"
 #include "garage/CarSelection.h"
 #include "garage/MouseOrbit.h"
 #include "garage/UpgradeManager.h"
@@ -136,6 +137,14 @@ RectTransform* Group(const std::string& name, Transform* parent) {
 template <class F>
 void OnClick(Button* button, F&& call) {
   button->onClick.AddListener(std::forward<F>(call));
+}
+/// For buttons whose handler plays no click of its own.
+template <class F>
+void OnClickWithSound(Button* button, F&& call) {
+  button->onClick.AddListener([call = std::forward<F>(call)] {
+    PlayClick();
+    call();
+  });
 }
 
 std::shared_ptr<Material> Lit(Color c, float gloss = 0.4f, float metal = 0) {
@@ -526,7 +535,7 @@ void BuildMainMenuScene() {
     data->collectBtn = collect;
     data->completeImage = tick;
     rows.emplace_back(data);
-    OnClick(collect, [ref = Ref<AchievementData>(data)] {
+    OnClickWithSound(collect, [ref = Ref<AchievementData>(data)] {
       if (ref) ref->collectbtn_();
     });
     OnClick(skip, [row, mgr = Ref<AchievementManager>(manager)] {
@@ -642,12 +651,12 @@ void BuildMainMenuScene() {
   OnClick(like, [menuRef] { if (menuRef) menuRef->Like(); });
   OnClick(more, [menuRef] { if (menuRef) menuRef->MoreGames(); });
   OnClick(privacy, [menuRef] { if (menuRef) menuRef->PrivacyPolicy(); });
-  OnClick(rate, [rateRef = Ref<GameObject>(&ratePanel->gameObject())] { if (rateRef) rateRef->SetActive(true); });
+  OnClickWithSound(rate, [rateRef = Ref<GameObject>(&ratePanel->gameObject())] { if (rateRef) rateRef->SetActive(true); });
   OnClick(tilt, [menuRef] { if (menuRef) menuRef->SetControlsMode(flow::controlSchemes::kTilt); });
   OnClick(buttons, [menuRef] { if (menuRef) menuRef->SetControlsMode(flow::controlSchemes::kButton); });
-  OnClick(rateYes, [ref = Ref<RateUsManager>(rateUs)] { if (ref) ref->OnClickedYes(); });
-  OnClick(rateLater, [ref = Ref<RateUsManager>(rateUs)] { if (ref) ref->OnClickedLater(); });
-  OnClick(rateNever, [ref = Ref<RateUsManager>(rateUs)] {
+  OnClickWithSound(rateYes, [ref = Ref<RateUsManager>(rateUs)] { if (ref) ref->OnClickedYes(); });
+  OnClickWithSound(rateLater, [ref = Ref<RateUsManager>(rateUs)] { if (ref) ref->OnClickedLater(); });
+  OnClickWithSound(rateNever, [ref = Ref<RateUsManager>(rateUs)] {
     if (!ref) return;
     ref->OnClickedNever();
     ref->OnClickedLater();  // the answer closes the prompt too
@@ -658,11 +667,11 @@ void BuildMainMenuScene() {
   OnClick(buy, [garageRef] { if (garageRef) garageRef->BuyButtonPressed(); });
   OnClick(select, [garageRef] { if (garageRef) garageRef->selectbtn(); });
   OnClick(garageBack, [garageRef] { if (garageRef) garageRef->backbtn(); });
-  OnClick(upgrade, [garageRef] { if (garageRef) garageRef->ToggleUpgradeMenu(true); });
-  OnClick(upgradeBack, [garageRef] { if (garageRef) garageRef->ToggleUpgradeMenu(false); });
+  OnClickWithSound(upgrade, [garageRef] { if (garageRef) garageRef->ToggleUpgradeMenu(true); });
+  OnClickWithSound(upgradeBack, [garageRef] { if (garageRef) garageRef->ToggleUpgradeMenu(false); });
   for (int i = 0; i < 3; ++i)
-    OnClick(bumperButtons[static_cast<size_t>(i)], [upgradeRef, i] { if (upgradeRef) upgradeRef->SelectFrontBumper(i); });
-  OnClick(paint, [customizeRef, bottomRef] {
+    OnClickWithSound(bumperButtons[static_cast<size_t>(i)], [upgradeRef, i] { if (upgradeRef) upgradeRef->SelectFrontBumper(i); });
+  OnClickWithSound(paint, [customizeRef, bottomRef] {
     if (customizeRef) customizeRef->SetActive(true);
     if (bottomRef) bottomRef->SetActive(false);
   });
@@ -671,35 +680,35 @@ void BuildMainMenuScene() {
     if (customizeRef) customizeRef->SetActive(false);
     if (bottomRef) bottomRef->SetActive(true);
   };
-  OnClick(done, closePaint);
-  OnClick(reset, [upgradeRef] { if (upgradeRef) upgradeRef->ResetColor(); });
+  OnClickWithSound(done, closePaint);
+  OnClickWithSound(reset, [upgradeRef] { if (upgradeRef) upgradeRef->ResetColor(); });
   picker->onValueChanged.AddListener([upgradeRef](Color) { if (upgradeRef) upgradeRef->SetColor(); });
   for (int i = 0; i < 6; ++i)
-    OnClick(swatchButtons[static_cast<size_t>(i)], [upgradeRef, color = swatches[i]] {
+    OnClickWithSound(swatchButtons[static_cast<size_t>(i)], [upgradeRef, color = swatches[i]] {
       if (!upgradeRef || !upgradeRef->colorPicker) return;
       upgradeRef->colorPicker->SetCurrentColor(color);
       upgradeRef->SetColor();
     });
-  OnClick(cashWatch, [garageRef] { if (garageRef) garageRef->VideoAds_OnClick_Cash(); });
-  OnClick(gemWatch, [garageRef] { if (garageRef) garageRef->VideoAds_OnClick(); });
-  OnClick(cashClose, [ref = Ref<GameObject>(&videoCash->gameObject())] { if (ref) ref->SetActive(false); });
-  OnClick(gemClose, [ref = Ref<GameObject>(&videoGem->gameObject())] { if (ref) ref->SetActive(false); });
+  OnClickWithSound(cashWatch, [garageRef] { if (garageRef) garageRef->VideoAds_OnClick_Cash(); });
+  OnClickWithSound(gemWatch, [garageRef] { if (garageRef) garageRef->VideoAds_OnClick(); });
+  OnClickWithSound(cashClose, [ref = Ref<GameObject>(&videoCash->gameObject())] { if (ref) ref->SetActive(false); });
+  OnClickWithSound(gemClose, [ref = Ref<GameObject>(&videoGem->gameObject())] { if (ref) ref->SetActive(false); });
 
   OnClick(modeButtons[0], [menuRef] { if (menuRef) menuRef->CareerMode(); });
   OnClick(modeButtons[1], [menuRef] { if (menuRef) menuRef->FreeMode(true); });
   OnClick(modeButtons[2], [menuRef] { if (menuRef) menuRef->FreeMode(false); });
   OnClick(modeButtons[3], [menuRef] { if (menuRef) menuRef->PoliceCarChase(); });
-  OnClick(modeButtons[4], [] {
+  OnClickWithSound(modeButtons[4], [] {
     if (GameObject* screen = Resources::Instantiate(flow::names::kLoadingScreenPrefab))
       screen->SendMessage(flow::messages::kLoadLevel, flow::kTestTrackScene);
   });
-  OnClick(unlockChase, [modeRef] {
+  OnClickWithSound(unlockChase, [modeRef] {
     if (!modeRef || !modeRef->unlockPopUp) return;
     modeRef->unlockPopUp->SetActive(true);
     modeRef->InitModeUnlockPopUp();
   });
-  OnClick(unlock, [modeRef] { if (modeRef) modeRef->UnlockMode(); });
-  OnClick(unlockClose, [modeRef] { if (modeRef && modeRef->unlockPopUp) modeRef->unlockPopUp->SetActive(false); });
+  OnClickWithSound(unlock, [modeRef] { if (modeRef) modeRef->UnlockMode(); });
+  OnClickWithSound(unlockClose, [modeRef] { if (modeRef && modeRef->unlockPopUp) modeRef->unlockPopUp->SetActive(false); });
   OnClick(modeBackButton, [menuRef] { if (menuRef) menuRef->Back(); });
 
   OnClick(achievementsBack, [menuRef] { if (menuRef) menuRef->achieveBackbtn_(); });
