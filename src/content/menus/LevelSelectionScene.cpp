@@ -100,7 +100,7 @@ void BuildLevelSelectionScene() {
   ui::EnsureRect(back->gameObject()).SetAnchors({0, 0}, {0, 0});
   back->onClick.AddListener([ref] { if (ref) ref->BackToMenu(); });
 
-  GameObject::Create("Focus Navigator")->AddComponent<ui::FocusNavigator>();
+  FocusRing(*GameObject::Create("Focus Navigator")->AddComponent<ui::FocusNavigator>());
   if (AutoplayEnabled()) GameObject::Create("Menu Tour")->AddComponent<MenuTour>();
 }
 

@@ -628,7 +628,7 @@ void BuildMainMenuScene() {
   back->mainMenu = menuObject;
 
   GameObject* focus = GameObject::Create("Focus Navigator");
-  focus->AddComponent<ui::FocusNavigator>();
+  FocusRing(*focus->AddComponent<ui::FocusNavigator>());
 
   // ---- Buttons.
   Ref<MainMenu> menuRef(mainMenu);

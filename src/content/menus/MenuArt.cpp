@@ -259,6 +259,11 @@ ui::Button* MenuButton(const std::string& name, Transform* parent, const std::st
   return button;
 }
 
+void FocusRing(ui::FocusNavigator& navigator) {
+  navigator.ringSprite = ui::Sprite(sprites::kPanel);
+  navigator.ringSprite.border = Vec4(20, 20, 20, 20);
+}
+
 ui::Text* CurrencyPill(const std::string& name, Transform* parent, const char* icon, Vec2 at) {
   ui::Image* pill = Panel(name, parent, {190, 52}, at, Color(0.04f, 0.05f, 0.08f, 0.75f));
   pill->raycastTarget = false;

@@ -5,6 +5,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -72,6 +73,8 @@ cc::ui::Button* MenuButton(const std::string& name, cc::Transform* parent, const
 /// A plain icon (not a press target).
 cc::ui::Image* Icon(const std::string& name, cc::Transform* parent, const char* sprite, cc::Vec2 size, cc::Vec2 at,
                     cc::Color color = cc::Color::White());
+/// Gives a keyboard focus its ring: the panel sprite as a rounded frame.
+void FocusRing(cc::ui::FocusNavigator& navigator);
 /// A currency read-out: icon and number on a dark pill. Returns the number's text.
 cc::ui::Text* CurrencyPill(const std::string& name, cc::Transform* parent, const char* icon, cc::Vec2 at);
 

@@ -83,10 +83,13 @@ void FocusNavigator::PlaceRing() {
   if (!ring) {
     Canvas* canvas = CreateCanvas("Focus Ring Canvas", 1000);
     canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
-    Image* image = CreateImage("Focus Ring", &canvas->transform(), {10, 10}, {0, 0}, Sprite("ui/panel"), ringColor);
-    image->type = Image::Type::Sliced;
-    image->sprite.border = Vec4(20, 20, 20, 20);
-    image->fillCenter = false;
+    Image* image = CreateImage("Focus Ring", &canvas->transform(), {10, 10}, {0, 0}, ringSprite, ringColor);
+    if (ringSprite.empty()) {
+      image->color.a *= 0.3f;
+    } else {
+      image->type = Image::Type::Sliced;
+      image->fillCenter = false;
+    }
     image->raycastTarget = false;
     image->rectTransform().SetAnchors({0, 0}, {0, 0});
     ring = image;

@@ -18,6 +18,9 @@ class FocusNavigator : public Component {
   /// The ring over the focused button (made on the first focus).
   Ref<Image> ring;
   Color ringColor{1, 0.85f, 0.2f, 1};
+  /// The ring's picture, drawn sliced with its centre left out (a rounded frame); without
+  /// one the ring is a faint highlight over the button.
+  Sprite ringSprite;
 
   void Update() override;
   /// Moves the focus one step in `direction` (x right, y up); focuses the top-left button
