@@ -261,7 +261,7 @@ ui::Button* MenuButton(const std::string& name, Transform* parent, const std::st
 
 void FocusRing(ui::FocusNavigator& navigator) {
   navigator.ringSprite = ui::Sprite(sprites::kPanel);
-  navigator.ringSprite.border = Vec4(20, 20, 20, 20);
+  navigator.ringSprite.border = Vec4(11, 11, 11, 11);
 }
 
 ui::Text* CurrencyPill(const std::string& name, Transform* parent, const char* icon, Vec2 at) {

@@ -99,7 +99,7 @@ void FocusNavigator::PlaceRing() {
   image->gameObject().SetActive(button != nullptr);
   if (!button) return;
   const UiRect r = EnsureRect(button->gameObject()).ScreenRect();
-  image->rectTransform().sizeDelta = {r.width + 12, r.height + 12};
+  image->rectTransform().sizeDelta = {r.width + 18, r.height + 18};
   image->rectTransform().anchoredPosition = r.center();
 }
 
