@@ -7,6 +7,8 @@
 #include "content/TestTrack.h"
 #include "content/career/CareerContent.h"
 #include "content/cars/VehicleContent.h"
+#include "content/menus/MenuScenes.h"
+#include "achievements/AchievementManager.h"
 #include "content/SceneList.h"
 #include "content/standin/StandInNavigation.h"
 #include "flow/Scenes.h"
@@ -25,9 +27,8 @@ using cc::SceneManager::Register;
 void RegisterGameContent() {
   Register(flow::kBootScene, "", [](cc::Scene&) { BuildBootScene(); });
   Register(flow::kWelcomeLevel, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kWelcomeLevel, "Welcome level"); });
-  Register(flow::kMainMenu, flow::kMainMenuName, [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kMainMenu, "Main Menu"); });
-  Register(flow::kLevelSelection, flow::kLevelSelectionName,
-           [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kLevelSelection, "Level Selection"); });
+  Register(flow::kMainMenu, flow::kMainMenuName, [](cc::Scene&) { menu::BuildMainMenuScene(); });
+  Register(flow::kLevelSelection, flow::kLevelSelectionName, [](cc::Scene&) { menu::BuildLevelSelectionScene(); });
   Register(flow::kFreeMode, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kFreeMode, "Free mode"); });
   Register(flow::kPoliceChase, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kPoliceChase, "Police chase"); });
   for (int index = flow::kFirstCareerLevel; index <= flow::kLastCareerLevel; ++index)
@@ -37,6 +38,8 @@ void RegisterGameContent() {
   RegisterVehicleContent();
   RegisterCareerContent();
   RegisterLoadingScreenPrefab();
+  menu::RegisterMenuContent();
+  RegisterAchievementService();
   cc::clips::RegisterGameClips();
   cc::RegisterRenderAssets();
 }

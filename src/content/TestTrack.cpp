@@ -6,6 +6,7 @@
 #include "content/AutoPlayer.h"
 #include "content/cars/CarBody.h"
 #include "content/cars/CarTable.h"
+#include "content/cars/ExtraCars.h"
 #include "content/cars/TestTrackDriver.h"
 #include "content/cars/VehicleContent.h"
 #include "flow/Keys.h"
@@ -64,9 +65,10 @@ void Ramp(const char* name, const Vec3& foot, float length, float height, float 
   Block(name, Vec3(width, kThickness, length), centre, tilt, material);
 }
 
-int StoredCar() {
+// The car the player chose in the garage ("CarSelected" counts in garage order).
+const CarSpec& StoredCar() {
   const int stored = flow::keys::CarSelected.Get();
-  return stored >= 0 && stored < kCarCount ? stored : 0;
+  return GarageCars()[static_cast<size_t>(stored >= 0 && stored < kGarageCarCount ? stored : 0)];
 }
 
 }  // namespace
@@ -151,8 +153,8 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
   }
 
   if (!options.noPlayer) {
-    const int index = options.playerCar >= 0 && options.playerCar < kCarCount ? options.playerCar : StoredCar();
-    const CarSpec& entry = kCarTable[static_cast<size_t>(index)];
+    const bool chosen = options.playerCar >= 0 && options.playerCar < kCarCount;
+    const CarSpec& entry = chosen ? kCarTable[static_cast<size_t>(options.playerCar)] : StoredCar();
     track.player = Resources::Instantiate(std::string(flow::names::kPlayerCarsFolder) + entry.name, kTestTrackStart,
                                           LookRotation(kVecForward, VehicleGlobals::worldUpDir));
     if (track.player && options.driver) {

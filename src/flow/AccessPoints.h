@@ -8,6 +8,8 @@
 //   // in flow, the contract:          struct AdService { virtual void ShowInterstitial() = 0; };
 //   // in ads, at start-up:            flow::Access<flow::AdService>::Set(&facade);
 //   // in flow's HUD, when needed:     if (auto* ads = flow::Access<flow::AdService>::Get()) ...
+#include <string>
+
 #include "flow/RewardType.h"
 #include "platform/core/GameObject.h"
 
@@ -58,6 +60,29 @@ class ChaseService {
   virtual void PlayerCarSpawned(cc::GameObject& car) = 0;
   virtual void AiCarDestroyed() = 0;
   virtual void PlayerDestroyed() = 0;
+};
+
+/// The garage's video rewards, reached by the reward dispatcher after a rewarded video of
+/// kind GemReward or CoinReward (the main menu registers itself while it exists).
+class GarageRewardService {
+ public:
+  virtual ~GarageRewardService() = default;
+  virtual void GemReward() = 0;
+  virtual void CoinReward() = 0;
+};
+
+/// One achievement row as the pause panel shows it: the statement and its tick.
+struct AchievementRowView {
+  std::string statement;
+  bool complete = false;
+};
+
+/// The achievements, read-only, for the pause panel's three rows (row 0, 1 or 2 of the
+/// current tier). Registered by the achievements module at start-up.
+class AchievementService {
+ public:
+  virtual ~AchievementService() = default;
+  virtual AchievementRowView PauseRow(int row) const = 0;
 };
 
 }  // namespace flow

@@ -9,7 +9,7 @@
 namespace {
 struct Links {
   bool loaded = false;
-  std::string moreGames, rateUs, privacyPolicy, facebookShare, facebookLike;
+  std::string moreGames, rateUs, privacyPolicy, facebookShare, facebookLike, storePage, packageId;
 };
 
 Links& Storage() {
@@ -43,6 +43,8 @@ void Constant::LoadLinks(const std::string& path) {
       links.privacyPolicy = text("m_PrivacyPolicy");
       links.facebookShare = text("m_FacebookShare");
       links.facebookLike = text("m_FacebookLike");
+      links.storePage = text("m_StorePage");
+      links.packageId = text("m_PackageId");
     }
   }
   Storage() = std::move(links);
@@ -53,3 +55,5 @@ const std::string& Constant::m_RateUS() { return Loaded().rateUs; }
 const std::string& Constant::m_PrivacyPolicy() { return Loaded().privacyPolicy; }
 const std::string& Constant::m_FacebookShare() { return Loaded().facebookShare; }
 const std::string& Constant::m_FacebookLike() { return Loaded().facebookLike; }
+const std::string& Constant::m_StorePage() { return Loaded().storePage; }
+const std::string& Constant::m_PackageId() { return Loaded().packageId; }

@@ -43,6 +43,9 @@ class Constant {
   static const std::string& m_PrivacyPolicy();
   static const std::string& m_FacebookShare();
   static const std::string& m_FacebookLike();
+  /// The game's own store page (without a query) and its package id, for the share link.
+  static const std::string& m_StorePage();
+  static const std::string& m_PackageId();
 
   /// Reads the links again from `path` (tests and other builds point it elsewhere).
   static void LoadLinks(const std::string& path);

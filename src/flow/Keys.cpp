@@ -52,4 +52,13 @@ void IntKeyFamily::Set(int number, int value) const {
   cc::PlayerPrefs::SetInt(FamilyName(prefix, number), value);
 }
 
+std::string StringKeyFamily::Name(int number) const { return FamilyName(prefix, number); }
+std::string StringKeyFamily::Get(int number) const {
+  return cc::PlayerPrefs::GetString(FamilyName(prefix, number), fallback);
+}
+void StringKeyFamily::Set(int number, const std::string& value) const {
+  cc::PlayerPrefs::SetString(FamilyName(prefix, number), value);
+}
+bool StringKeyFamily::Exists(int number) const { return cc::PlayerPrefs::HasKey(FamilyName(prefix, number)); }
+
 }  // namespace flow

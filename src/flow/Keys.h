@@ -8,6 +8,7 @@
 // A read never writes: an absent key gives the row's default. Keys that the game reads
 // "without a default" use 0, 0.0f or "" as their default here.
 #include <string>
+#include "flow/Keys.h"
 
 namespace flow {
 
@@ -51,6 +52,16 @@ struct IntKeyFamily {
   void Set(int number, int value) const;
 };
 
+/// Strings under a prefix followed by a number in decimal ("CarColor" + 3 = "CarColor3").
+struct StringKeyFamily {
+  std::string prefix;
+  std::string fallback;
+  std::string Name(int number) const;
+  std::string Get(int number) const;
+  void Set(int number, const std::string& value) const;
+  bool Exists(int number) const;
+};
+
 namespace keys {
 
 // Progress and currencies.
@@ -71,6 +82,10 @@ inline const IntKeyFamily IsGiftCollected{"IsGiftCollected", 0};
 inline const IntKeyFamily IsGiftCollectedSpecial{"IsGiftCollectedSpecial", 0};
 inline const IntKey Easter{"Easter", 0};
 inline const IntKey HitPoints{"HitPoints", 0};
+/// The garage paint committed for car n, as eight hex digits "RRGGBBAA"; absent = the car's
+/// stock paint. Written when the player paints or resets a car, read when the garage and the
+/// levels build the car, so a chosen colour survives a restart.
+inline const StringKeyFamily CarColor{"CarColor", ""};
 
 // Achievement counters and statistics (floats).
 inline const FloatKey Levels{"Levels", 0};

@@ -35,6 +35,19 @@ inline constexpr const char* kLevelTimerGroup = "levelTimer";
 inline constexpr const char* kTimerText = "timerText";
 /// The consent screen's accept button.
 inline constexpr const char* kConsentAccept = "ConsentAccept";
+/// The main menu's root object (MainMenu and CarSelection live on it; its first child is the
+/// root panel), the achievement screen's manager and panel objects.
+inline constexpr const char* kMainMenuObject = "Main Menu";
+inline constexpr const char* kAchievementManager = "Achievement Manager";
+inline constexpr const char* kAchievementPanel = "Achievement Panel";
+/// The scene's sun, by either spelling (the first one is looked for first).
+inline constexpr const char* kSunName = "Directional light";
+inline constexpr const char* kSunNameAlt = "Directional Light";
+/// Object template of the settings panel, shown in the menu and opened from a level's pause
+/// panel (instantiate it under a canvas and activate it).
+inline constexpr const char* kSettingPanelPrefab = "SettingPanel";
+/// Resource of the reflection cubemap of high quality.
+inline constexpr const char* kStudioCubeMap = "HDRStudioCubeMap";
 }  // namespace names
 
 }  // namespace flow

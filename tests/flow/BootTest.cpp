@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "content/SceneList.h"
 #include "flow/Keys.h"
@@ -135,12 +136,37 @@ TEST(PlayerPrefComponent, WritesTheConfiguredKeyOrNothing) {
 namespace cc {
 namespace {
 
-TEST(MenuStandIn, EveryCareerLevelIsReachableFromTheMainMenu) {
-  test::HarnessOptions o;
-  o.startScene = flow::kMainMenu;
-  test::GameHarness h(o);
-  ASSERT_TRUE(h.Press("Play Level 16"));
-  ASSERT_TRUE(h.RunUntilScene(flow::kLastCareerLevel, 1));
+// Every mode and level stays reachable for a player through the real menus: the garage,
+// the mode panel and the level selection's two pages.
+TEST(Menus, EveryModeAndCareerLevelIsReachableFromTheMainMenu) {
+  struct Case {
+    std::vector<const char*> taps;
+    int scene;
+  } cases[] = {
+      {{"Career Button", "Next Page", "16"}, flow::kLastCareerLevel},
+      {{"Career Button", "1"}, flow::kFirstCareerLevel},
+      {{"Free Roam Button"}, flow::kFreeMode},
+      {{"Stunt Button"}, flow::kFreeMode},
+      {{"Chase Button"}, flow::kPoliceChase},
+      {{"Test Track Button"}, flow::kTestTrackScene},
+  };
+  for (const Case& c : cases) {
+    test::HarnessOptions o;
+    o.startScene = flow::kMainMenu;
+    test::GameHarness h(o);
+    flow::keys::LevelComplete.Set(16);
+    flow::keys::PoliceModeUnlocked.Set(1);
+    h.Frames(2);
+    ASSERT_TRUE(h.Press("Play Button"));
+    h.Frames(100);
+    ASSERT_TRUE(h.Press("Select Button"));
+    h.Frames(2);
+    for (const char* tap : c.taps) {
+      ASSERT_TRUE(h.RunUntil([&] { return h.Press(tap); }, 5)) << tap;
+      h.Frames(2);
+    }
+    EXPECT_TRUE(h.RunUntilScene(c.scene, 5)) << c.taps.front();
+  }
 }
 
 }  // namespace

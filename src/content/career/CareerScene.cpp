@@ -12,6 +12,7 @@
 #include "content/career/LevelData.h"
 #include "content/career/TrackPieces.h"
 #include "flow/LevelManager.h"
+#include "menus/SettingPanel.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/GameClips.h"
@@ -46,6 +47,8 @@ void BuildCameraAndSun() {
   light->shadows = LightShadows::Soft;
   light->intensity = 1.1f;
   sun->transform().SetRotation(Euler(50, -30, 0));
+  // The stored shadow and reflection choices apply when the level starts.
+  GameObject::Create("Change Shadows")->AddComponent<ChangeShadows>();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // The spawner VehicleMenu lives on the canvas object itself.
 #include "content/career/CareerContent.h"
 #include "content/cars/CarTable.h"
+#include "content/cars/ExtraCars.h"
 #include "content/standin/LevelResultBanner.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioClip.h"
@@ -123,7 +124,7 @@ GameObject* BuildLevelHud() {
   auto* menu = canvasObject.AddComponent<VehicleMenu>();
   menu->levelComplete = LoadClip(clips::kLevelComplete);
   // Car numbers are the garage's: the order of the car table.
-  for (const CarSpec& car : kCarTable) menu->vehicles.push_back(car.name);
+  for (const CarSpec& car : GarageCars()) menu->vehicles.push_back(car.name);  // indexed by "CarSelected"
 
   RectTransform* hud = ui::CreateUiObject("HUD", root, {1280, 720});
   hud->Stretch();

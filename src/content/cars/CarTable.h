@@ -10,7 +10,11 @@ namespace content {
 
 enum class DriveLayout { FrontWheel, RearWheel, AllWheel };
 enum class GearKind { Gearbox, Continuous };
-enum class BodyStyle { Hatchback, Sedan, Pickup, Muscle, Rally, Super };
+enum class BodyStyle {
+  Hatchback, Sedan, Pickup, Muscle, Rally, Super,
+  // The garage's further bodies (ExtraCars.h).
+  Microcar, Roadster, Van, Jeep, Buggy, Wagon, Wedge, Limousine, Monster, Coupe,
+};
 
 struct CarSpec {
   /// Template name under "PlayerCars/".

@@ -7,6 +7,7 @@
 #include "content/cars/CarHooks.h"
 #include "content/cars/CarLights.h"
 #include "content/cars/CarMeshes.h"
+#include "content/cars/ExtraCars.h"
 #include "content/cars/VehicleContent.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioClip.h"
@@ -74,6 +75,7 @@ BodyLayout LayoutFor(const CarSpec& entry) {
       b.hoodShare = 0.3f, b.trunkShare = 0.22f, b.roofWidth = 0.78f, b.roofLength = 0.45f, b.roofShift = -0.05f;
       b.doors = 2, b.spoiler = true;
       break;
+    default: ExtraLayout(entry, b); break;
   }
   return b;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/cars/CarHooks.h"
+#include "content/cars/ExtraCars.h"
 #include "flow/Tags.h"
 #include "platform/audio/GameClips.h"
 #include "platform/core/Resources.h"
@@ -29,7 +30,8 @@ void ClearVehicleBuildHooks() {
 
 void RegisterVehicleContent() {
   cc::clips::RegisterGameClips();
-  for (const CarSpec& entry : kCarTable) {
+  RegisterCarFittings();
+  for (const CarSpec& entry : GarageCars()) {
     CarPaint(entry);
     const CarSpec* car = &entry;
     cc::Resources::RegisterPrefab(std::string(flow::names::kPlayerCarsFolder) + entry.name,

@@ -1,6 +1,5 @@
-// Scenes whose content is still being built: a camera and a caption, so every index loads.
-// The main menu and level selection stand-ins also list every playable scene as buttons,
-// so each one can be reached from the menus until the real menus arrive.
+// Scenes whose content is still being built: a camera, a caption and a way back to the main
+// menu, so every index loads.
 #include <string>
 
 #include "content/SceneList.h"
@@ -35,27 +34,6 @@ ui::Button* SceneButton(Transform* parent, const std::string& label, int buildIn
   return button;
 }
 
-void AddSceneDirectory(Transform* root) {
-  const Vec2 size{140, 60};
-  for (int level = 1; level <= flow::kCareerLevelCount; ++level) {
-    int column = (level - 1) % 8, row = (level - 1) / 8;
-    SceneButton(root, "Level " + std::to_string(level), flow::CareerLevelScene(level),
-                {-525 + column * 150.0f, 90 - row * 80.0f}, size);
-  }
-  const struct {
-    const char* label;
-    int index;
-  } extras[] = {{"Free mode", flow::kFreeMode}, {"Police chase", flow::kPoliceChase}, {"Test track", flow::kTestTrackScene},
-                {"Render test", flow::kRenderTestScene}};
-  int shown = 0;
-  for (auto& e : extras) shown += SceneManager::IsRegistered(e.index) ? 1 : 0;
-  int i = 0;
-  for (auto& e : extras) {
-    if (!SceneManager::IsRegistered(e.index)) continue;
-    SceneButton(root, e.label, e.index, {(i++ - (shown - 1) * 0.5f) * 150.0f, -120}, size);
-  }
-}
-
 }  // namespace
 
 void BuildPlaceholderScene(int buildIndex, const char* title) {
@@ -67,14 +45,10 @@ void BuildPlaceholderScene(int buildIndex, const char* title) {
   backdrop->rectTransform().Stretch();
   ui::Text* caption = ui::CreateText("Caption", &canvas->transform(), title, {1000, 100}, {0, 250}, 48);
   caption->alignment = ui::TextAnchor::MiddleCenter;
-  if (buildIndex == flow::kMainMenu || buildIndex == flow::kLevelSelection) {
-    AddSceneDirectory(&canvas->transform());
-  } else {
-    ui::Button* menu = SceneButton(&canvas->transform(), "Main Menu", flow::kMainMenu, {0, -120}, {220, 64});
-    menu->gameObject().name = "Go To Main Menu";
-    menu->onClick.RemoveAllListeners();
-    menu->onClick.AddListener([] { GoToMainMenu(); });
-  }
+  ui::Button* menu = SceneButton(&canvas->transform(), "Main Menu", flow::kMainMenu, {0, -120}, {220, 64});
+  menu->gameObject().name = kGoToMainMenuButton;
+  menu->onClick.RemoveAllListeners();
+  menu->onClick.AddListener([] { GoToMainMenu(); });
   Log::Info("scene {} is empty: its content is not built yet", buildIndex);
 }
 

@@ -20,8 +20,8 @@ void StandInNavigation::Update() {
   cc::Scene* scene = cc::SceneManager::GetActiveScene();
   if (!scene) return;
   int index = scene->buildIndex();
-  // The boot scene and the menus themselves have nothing to go back to yet.
-  if (index == flow::kBootScene || index == flow::kMainMenu || index < 0) return;
+  // The boot scene has nothing to go back to; the menus have their own back key.
+  if (index == flow::kBootScene || index == flow::kMainMenu || index == flow::kLevelSelection || index < 0) return;
   GoToMainMenu();
 }
 

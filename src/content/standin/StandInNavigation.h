@@ -11,9 +11,10 @@ class StandInNavigation : public cc::Component {
   void Update() override;
 };
 
-/// A scene whose content is not built yet: a camera and a caption (the main menu and level
-/// selection stand-ins list every playable scene as buttons).
+/// A scene whose content is not built yet: a camera, a caption and the button below.
 void BuildPlaceholderScene(int buildIndex, const char* title);
+/// The placeholder scenes' button back to the main menu.
+inline constexpr const char* kGoToMainMenuButton = "Go To Main Menu";
 
 /// Loads the main menu directly, as the home buttons do.
 void GoToMainMenu();

@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/store/PlayerPrefs.h"
@@ -45,6 +46,8 @@ constexpr const char* kUsage =
     "  --quality N         graphics quality for this run: 0 low, 1 medium, 2 high\n"
     "  --fps-cap N         hold the window to N frames per second (0: no cap; default:\n"
     "                      the display's rate when vsync does not hold it)\n"
+    "  --safe-area X,Y,W,H the screen's safe area in pixels from the bottom-left corner\n"
+    "                      (try a phone's notch: --size 1080x2340 --safe-area 0,60,1080,2190)\n"
     "  --help              show this help\n";
 
 // Longest run --seconds accepts: a bit over 115 days, far past any soak run, and small
@@ -105,6 +108,20 @@ std::string DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return (std::filesystem::path(home) / ".local/share/crashcourse").string();
   return "crashcourse-data";
+}
+
+// X,Y,W,H in pixels (decimals allowed): the corner at or above 0, the size above 0.
+bool ParseSafeArea(const std::string& text, float (&area)[4]) {
+  std::string_view rest = text;
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = i < 3 ? rest.find(',') : rest.size();
+    if (comma == std::string_view::npos) return false;
+    double value = 0;
+    if (!ParseDecimal(rest.substr(0, comma), 0, 8192, value) || (i >= 2 && value <= 0)) return false;
+    area[i] = static_cast<float>(value);
+    rest = i < 3 ? rest.substr(comma + 1) : std::string_view();
+  }
+  return true;
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, bool& wantsHelp,
@@ -183,6 +200,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, bool&
         return false;
       }
       o.fpsCap = static_cast<int>(whole);
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      if (!ParseSafeArea(v, o.safeArea)) {
+        error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels, for example 0,60,1080,2190, not '" + v + "'";
+        return false;
+      }
+      o.safeAreaSet = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -264,6 +288,8 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
       return 1;
     }
     if (options.quality >= 0) PinQualityLevel(options.quality);
+    if (options.safeAreaSet)
+      Screen::SetSafeArea({options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]});
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(options);
 
     int first = StartScene(options);

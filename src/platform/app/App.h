@@ -20,6 +20,10 @@ struct AppOptions {
   bool stats = false;      ///< print the one-line run summary on exit (benchmark mode)
   int quality = -1;        ///< graphics quality for this run (0..2); < 0: whatever the game sets
   int fpsCap = -1;         ///< windowed frame cap; 0 none; < 0 the display's rate without vsync
+  /// --safe-area X,Y,W,H: the screen's safe area in pixels from the bottom-left corner, for
+  /// trying phone layouts on a desktop (which has none: the whole window is safe).
+  bool safeAreaSet = false;
+  float safeArea[4] = {0, 0, 0, 0};
 };
 
 /// What the game plugs into the platform's executable.

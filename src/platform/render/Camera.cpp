@@ -75,10 +75,22 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix(float aspectRatio) const {
+  const ViewportRect& w = projectionWindow;
+  const bool windowed = w.x != 0 || w.y != 0 || w.width != 1 || w.height != 1;
   float a = aspectRatio > 0 ? aspectRatio : aspect();
+  if (windowed && projectionAspect > 0) a = projectionAspect;
   float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
-  if (orthographic) return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, n, f);
-  return glm::perspective(std::clamp(fieldOfView, 1e-3f, 179.0f) * kDeg2Rad, a, n, f);
+  Mat4 full = orthographic ? glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, n, f)
+                           : glm::perspective(std::clamp(fieldOfView, 1e-3f, 179.0f) * kDeg2Rad, a, n, f);
+  if (!windowed || w.width <= 0 || w.height <= 0) return full;
+  // Scale and shift clip space so the window's part of the view fills the target.
+  const float cx = (w.x + w.width * 0.5f) * 2 - 1, cy = (w.y + w.height * 0.5f) * 2 - 1;
+  Mat4 crop(1);
+  crop[0][0] = 1 / w.width;
+  crop[1][1] = 1 / w.height;
+  crop[3][0] = -cx / w.width;
+  crop[3][1] = -cy / w.height;
+  return crop * full;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

@@ -52,6 +52,11 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   /// Draw into this texture instead of the screen (null: the screen).
   std::shared_ptr<RenderTexture> targetTexture;
+  /// The part of the full view this camera draws, as fractions from the bottom-left (the
+  /// whole view by default): tiled renders of pictures larger than the GPU's limit.
+  ViewportRect projectionWindow;
+  /// Aspect of the full view while a window is set (0: the target's own aspect).
+  float projectionAspect = 0;
   /// Layers drawn: bit n set draws objects on layer n.
   uint32_t cullingMask = 0xffffffffu;
 

@@ -2,7 +2,10 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Image.h"
 #include "platform/render/Cubemap.h"
@@ -59,6 +62,60 @@ bool RenderToImage(Camera& camera, int width, int height, Image& out) {
     return false;
   }
   return s->RenderCameraToImage(camera, width, height, out);
+}
+
+void MaxOffscreenSize(int& width, int& height) {
+  width = height = 0;
+  if (gl::GraphicsSystem* s = System()) s->OffscreenLimit(width, height);
+}
+
+std::vector<RenderTile> PlanRenderTiles(int width, int height, int limit) {
+  std::vector<RenderTile> tiles;
+  if (width <= 0 || height <= 0 || limit <= 0) return tiles;
+  const int columns = (width + limit - 1) / limit, rows = (height + limit - 1) / limit;
+  for (int row = 0; row < rows; ++row) {
+    const int y0 = height * row / rows, y1 = height * (row + 1) / rows;
+    for (int column = 0; column < columns; ++column) {
+      const int x0 = width * column / columns, x1 = width * (column + 1) / columns;
+      tiles.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+  }
+  return tiles;
+}
+
+bool RenderToImageTiled(Camera& camera, int width, int height, Image& out, int tileLimit) {
+  int limitW = 0, limitH = 0;
+  MaxOffscreenSize(limitW, limitH);
+  if (limitW <= 0) return RenderToImage(camera, width, height, out);  // logs why
+  int limit = std::min(limitW, limitH);
+  if (tileLimit > 0) limit = std::min(limit, tileLimit);
+  if (width <= limit && height <= limit) return RenderToImage(camera, width, height, out);
+  // Each tile sees its part of the full view: the camera's projection is windowed onto the
+  // tile and keeps the full picture's aspect.
+  const ViewportRect savedWindow = camera.projectionWindow;
+  const float savedAspect = camera.projectionAspect;
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  bool ok = true;
+  for (const RenderTile& tile : PlanRenderTiles(width, height, limit)) {
+    camera.projectionWindow = {static_cast<float>(tile.x) / width, static_cast<float>(tile.y) / height,
+                               static_cast<float>(tile.width) / width, static_cast<float>(tile.height) / height};
+    camera.projectionAspect = static_cast<float>(width) / static_cast<float>(height);
+    Image part;
+    if (!RenderToImage(camera, tile.width, tile.height, part)) {
+      ok = false;
+      break;
+    }
+    // Rows run top to bottom in both pictures; the tile's bottom edge is at y.
+    const int top = height - tile.y - tile.height;
+    for (int row = 0; row < tile.height; ++row)
+      std::copy_n(part.rgba.data() + static_cast<size_t>(row) * tile.width * 4, static_cast<size_t>(tile.width) * 4,
+                  out.rgba.data() + (static_cast<size_t>(top + row) * width + tile.x) * 4);
+  }
+  camera.projectionWindow = savedWindow;
+  camera.projectionAspect = savedAspect;
+  return ok;
 }
 
 bool RenderToPng(Camera& camera, int width, int height, const std::string& pngPath) {

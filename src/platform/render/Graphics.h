@@ -5,6 +5,7 @@
 // cameras, then the UI, and shows the result. Without it (headless runs) every render
 // component still works as plain state and nothing is drawn.
 #include <string>
+#include <vector>
 
 #include "platform/render/QualitySettings.h"
 
@@ -45,6 +46,19 @@ bool GraphicsInstalled();
 [[nodiscard]] bool RenderToPng(Camera& camera, int width, int height, const std::string& pngPath);
 /// The same, into memory.
 [[nodiscard]] bool RenderToImage(Camera& camera, int width, int height, Image& out);
+/// The largest off-screen target the GPU renders in one piece (0, 0 without a renderer).
+void MaxOffscreenSize(int& width, int& height);
+/// Renders `camera` at `width` × `height` in tiles of at most `tileLimit` pixels a side
+/// (the GPU's limit when 0) and stitches them: the picture equals one render of that size
+/// even where the GPU cannot make a target that large.
+[[nodiscard]] bool RenderToImageTiled(Camera& camera, int width, int height, Image& out, int tileLimit = 0);
+
+/// One tile of a tiled render: its pixel rectangle (x from the left, y from the bottom).
+struct RenderTile {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+/// Splits `width` × `height` into the fewest equal-as-possible tiles no larger than `limit`.
+std::vector<RenderTile> PlanRenderTiles(int width, int height, int limit);
 /// Writes RGBA pixels (rows top to bottom) as PNG. False with an error line on failure.
 [[nodiscard]] bool WritePng(const Image& image, const std::string& pngPath);
 

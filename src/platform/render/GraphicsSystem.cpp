@@ -136,13 +136,18 @@ bool GraphicsSystem::ReadFrame(Image& out) {
   return ReadPixels(frame.fbo, frame.width, frame.height, out);
 }
 
-bool GraphicsSystem::RenderCameraToImage(Camera& camera, int width, int height, Image& out) {
+void GraphicsSystem::OffscreenLimit(int& limitW, int& limitH) const {
   GLint maxTexture = 0, maxRenderbuffer = 0, maxViewport[2] = {0, 0};
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
-  const int limitW = std::min({maxTexture, maxRenderbuffer, maxViewport[0]});
-  const int limitH = std::min({maxTexture, maxRenderbuffer, maxViewport[1]});
+  limitW = std::min({maxTexture, maxRenderbuffer, maxViewport[0]});
+  limitH = std::min({maxTexture, maxRenderbuffer, maxViewport[1]});
+}
+
+bool GraphicsSystem::RenderCameraToImage(Camera& camera, int width, int height, Image& out) {
+  int limitW = 0, limitH = 0;
+  OffscreenLimit(limitW, limitH);
   if (width <= 0 || height <= 0 || width > limitW || height > limitH) {
     Log::Error("Cannot render {}x{} off screen: this GPU allows up to {}x{}", width, height, limitW, limitH);
     return false;

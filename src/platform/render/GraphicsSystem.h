@@ -30,6 +30,8 @@ class GraphicsSystem : public EngineSystem {
 
   [[nodiscard]] bool ReadFrame(Image& out);
   [[nodiscard]] bool RenderCameraToImage(Camera& camera, int width, int height, Image& out);
+  /// The largest off-screen target this GPU renders, pixels.
+  void OffscreenLimit(int& width, int& height) const;
   const GraphicsStats& Stats() const { return stats; }
   const std::string& Description() const { return description; }
   Window& window() { return win; }

@@ -427,5 +427,33 @@ TEST_F(GlRender, WindowResizeReachesTheScreenSizeAndFullscreenToggles) {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+// A picture larger than one render target is rendered in tiles: the stitched picture is
+// the same as one render of that size (up to the shadows' per-tile fitting, which this
+// scene keeps out by drawing without a sun).
+TEST_F(GlRender, TiledRenderEqualsOneRender) {
+  NoAmbient();
+  Camera* cam = MakeCamera("Main Camera", {0, 2, -6}, {0, 0, 0}, CameraClearFlags::SolidColor, Color(0.1f, 0.2f, 0.3f, 1));
+  auto red = std::make_shared<Material>(ShaderKind::Unlit, Color(1, 0, 0, 1));
+  auto green = std::make_shared<Material>(ShaderKind::Unlit, Color(0, 1, 0, 1));
+  MakeMesh("Left", MeshBuilders::Box({1, 1, 1}), red, {-1.2f, 0, 0}, {0, 30, 0});
+  MakeMesh("Right", MeshBuilders::Sphere(0.7f), green, {1.2f, 0.3f, 0});
+  Frames(1);
+  Image whole, tiled;
+  ASSERT_TRUE(RenderToImage(*cam, 300, 170, whole));
+  ASSERT_TRUE(RenderToImageTiled(*cam, 300, 170, tiled, 64));
+  ASSERT_EQ(tiled.width, 300);
+  ASSERT_EQ(tiled.height, 170);
+  int differing = 0;
+  for (size_t i = 0; i < whole.rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(whole.rgba[i + c]) - int(tiled.rgba[i + c])) > 8) {
+        ++differing;
+        break;
+      }
+  // Edges of triangles may round differently where tiles meet; the picture is the same.
+  EXPECT_LT(differing, 300 * 170 / 200) << "pixels that differ";
+  EXPECT_EQ(cam->projectionWindow.width, 1.0f) << "the camera is left as it was";
+}
+
 }  // namespace
 }  // namespace cc::test
