@@ -8,7 +8,9 @@
 #include "content/career/CareerContent.h"
 #include "content/cars/VehicleContent.h"
 #include "content/SceneList.h"
+#include "content/standin/StandInCarTools.h"
 #include "content/standin/StandInNavigation.h"
+#include "content/welcome/WelcomeLevel.h"
 #include "flow/Scenes.h"
 #include "platform/app/App.h"
 #include "platform/audio/GameClips.h"
@@ -24,7 +26,7 @@ using cc::SceneManager::Register;
 
 void RegisterGameContent() {
   Register(flow::kBootScene, "", [](cc::Scene&) { BuildBootScene(); });
-  Register(flow::kWelcomeLevel, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kWelcomeLevel, "Welcome level"); });
+  Register(flow::kWelcomeLevel, "", [](cc::Scene&) { BuildWelcomeLevelScene(); });
   Register(flow::kMainMenu, flow::kMainMenuName, [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kMainMenu, "Main Menu"); });
   Register(flow::kLevelSelection, flow::kLevelSelectionName,
            [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kLevelSelection, "Level Selection"); });
@@ -36,6 +38,7 @@ void RegisterGameContent() {
   RegisterTestTrackScene(flow::kTestTrackScene);
   RegisterVehicleContent();
   RegisterCareerContent();
+  standin::RegisterStandInCarTools();
   RegisterLoadingScreenPrefab();
   cc::clips::RegisterGameClips();
   cc::RegisterRenderAssets();

@@ -4,7 +4,7 @@
 
 #include "content/AutoPlayer.h"
 #include "content/career/CareerAutopilot.h"
-#include "content/standin/CareerCamera.h"
+#include "content/hud/LevelRig.h"
 #include "content/career/CareerContent.h"
 #include "content/career/LevelData.h"
 #include "content/career/TrackPieces.h"
@@ -26,30 +26,12 @@ void RegisterCareerContent() {
   clips::RegisterGameClips();
   career::RegisterRingPrefab();
   career::RegisterLevelHudPrefab();
+  hud::RegisterCarControls();
 }
-
-namespace {
-
-void BuildCameraAndSun() {
-  GameObject* camera = GameObject::Create("Main Camera");
-  camera->tag = flow::tags::kMainCamera;
-  Camera* view = camera->AddComponent<Camera>();
-  view->farClipPlane = 1500;
-  camera->AddComponent<AudioListener>();
-  camera->AddComponent<standin::CareerCamera>();
-
-  GameObject* sun = GameObject::Create("Directional Light");
-  Light* light = sun->AddComponent<Light>();
-  light->shadows = LightShadows::Soft;
-  light->intensity = 1.1f;
-  sun->transform().SetRotation(Euler(50, -30, 0));
-}
-
-}  // namespace
 
 void BuildCareerLevelScene(int buildIndex) {
   const int levelNumber = buildIndex - 5;
-  BuildCameraAndSun();
+  hud::BuildLevelCamera();
   std::optional<career::LevelData> level = career::LoadLevel(levelNumber);
   if (!level) {
     // A broken level file leaves a scene the player can leave, with the reason on screen.
@@ -63,6 +45,7 @@ void BuildCareerLevelScene(int buildIndex) {
   }
   career::BuildTrack(*level);
   Resources::Instantiate(career::kLevelHudPrefab);
+  hud::BuildGuidanceArrow();
 
   GameObject* holder = GameObject::Create("LevelManager");
   holder->tag = flow::tags::kLevelManager;

@@ -20,8 +20,10 @@ void StandInNavigation::Update() {
   cc::Scene* scene = cc::SceneManager::GetActiveScene();
   if (!scene) return;
   int index = scene->buildIndex();
-  // The boot scene and the menus themselves have nothing to go back to yet.
+  // The boot scene and the menus themselves have nothing to go back to yet; the welcome
+  // level and the career levels have their own pause panel on the back key.
   if (index == flow::kBootScene || index == flow::kMainMenu || index < 0) return;
+  if (index == flow::kWelcomeLevel || flow::IsCareerLevel(index)) return;
   GoToMainMenu();
 }
 
