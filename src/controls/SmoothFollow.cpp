@@ -28,6 +28,7 @@ void SmoothFollow::Follow(float dt) {
     GameObject* pivot = GameObject::FindWithTag(flow::tags::kCameraPivot);
     if (!pivot) return;
     target = &pivot->transform();
+    placed = false;
   }
   Transform* pivot = target.Get();
   if (!pivot) return;
@@ -38,8 +39,11 @@ void SmoothFollow::Follow(float dt) {
   const float wantedHeading = EulerAngles(pivotRotation).y;
   const float wantedHeight = pivotPosition.y + height;
   Transform& self = transform();
-  const float heading = LerpAngle(self.eulerAngles().y, wantedHeading, rotationDamping * dt);
-  const float cameraHeight = Lerp(self.position().y, wantedHeight, heightDamping * dt);
+  // The first view of a new target starts behind it, not eased in from wherever the camera
+  // stood (also while the game waits at time scale 0).
+  const float heading = placed ? LerpAngle(self.eulerAngles().y, wantedHeading, rotationDamping * dt) : wantedHeading;
+  const float cameraHeight = placed ? Lerp(self.position().y, wantedHeight, heightDamping * dt) : wantedHeight;
+  placed = true;
 
   Vec3 position = pivotPosition - Euler(0, heading, 0) * kVecForward * distance;
   position.y = cameraHeight;

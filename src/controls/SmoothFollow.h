@@ -36,4 +36,5 @@ class SmoothFollow : public cc::Component {
  private:
   /// Pulls `wanted` in toward `from` when scenery lies between them.
   cc::Vec3 KeepClear(const cc::Vec3& from, const cc::Vec3& wanted) const;
+  bool placed = false;
 };

@@ -236,7 +236,12 @@ Sequence CanvasManager_::MoveToCheckpoint(Ref<GameObject> car) {
   }
   co_await WaitEndOfFrame();
   if (GameObject* go = car.Get())
-    if (Rigidbody* body = go->GetComponent<Rigidbody>()) body->SetKinematic(false);
+    if (Rigidbody* body = go->GetComponent<Rigidbody>()) {
+      body->SetKinematic(false);
+      // A kinematic body that was moved carries the move as its speed; the car starts at rest.
+      body->SetVelocity(kVecZero);
+      body->SetAngularVelocity(kVecZero);
+    }
   catching = false;
 }
 

@@ -17,7 +17,7 @@ class DirectionalArrowScript : public cc::Component {
   float damping = 6;
   /// Where the arrow floats relative to the car (tag "Car"), metres in world axes; the
   /// arrow keeps its own place while there is no car.
-  cc::Vec3 carOffset{0, 3.2f, 0};
+  cc::Vec3 carOffset{0, 2.5f, 0};
 
   void Start() override;
   void Update() override;

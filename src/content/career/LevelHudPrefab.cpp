@@ -187,6 +187,9 @@ void VideoButton(ui::Button& button, const std::string& readyText) {
   state->button = &button;
   state->readyText = readyText;
   if (Transform* t = button.transform().Find("Text")) state->label = t->gameObject().GetComponent<ui::Text>();
+  // Until the first check (the popup may open later) it offers nothing.
+  button.interactable = false;
+  if (ui::Text* t = state->label.Get()) t->text = "NO VIDEO";
 }
 
 GameObject* BuildLevelHud() {
@@ -341,8 +344,8 @@ GameObject* BuildLevelHud() {
       if (WinPopUp* w = winRef.Get()) action(*w);
     };
   };
-  ui::CreateImage("rewardCoin", panel, {70, 70}, {-90, 95}, hud::Glyph(hud::Icon::Coin, Color(1, 0.82f, 0.2f, 1)))->raycastTarget = false;
-  ui::Text* reward = Label("rewardText", panel, "2000", {220, 80}, {40, 95}, 60, ui::TextAnchor::MiddleLeft);
+  ui::CreateImage("rewardCoin", panel, {64, 64}, {-110, 95}, hud::Glyph(hud::Icon::Coin, Color(1, 0.82f, 0.2f, 1)))->raycastTarget = false;
+  ui::Text* reward = Label("rewardText", panel, "2000", {200, 80}, {30, 95}, 60, ui::TextAnchor::MiddleLeft);
   reward->fontStyle = ui::FontStyle::Bold;
   reward->color = Color(1, 0.85f, 0.3f, 1);
   win->rewardText = reward;
@@ -350,11 +353,11 @@ GameObject* BuildLevelHud() {
                                        onHud([](CanvasManager_& m) { m.Reward2xWatchVideo(); }), hud::Icon::Video);
   VideoButton(*twice, "2X REWARD");
   win->btn2x = &twice->gameObject();
-  hud::LabelButton(flow::names::kCompleteNextButton, panel, "LEVELS", hud::kGreen, {200, 76}, {-220, -120},
+  hud::LabelButton(flow::names::kCompleteNextButton, panel, "LEVELS", hud::kGreen, {210, 76}, {-225, -120},
                    onWin([](WinPopUp& w) { w.LevelScreen(); }), hud::Icon::Play);
-  hud::LabelButton(flow::names::kCompleteRestartButton, panel, "RETRY", hud::kBlue, {200, 76}, {0, -120},
+  hud::LabelButton(flow::names::kCompleteRestartButton, panel, "RETRY", hud::kBlue, {210, 76}, {0, -120},
                    onWin([](WinPopUp& w) { w.Restart(); }), hud::Icon::Reset);
-  hud::LabelButton(flow::names::kCompleteHomeButton, panel, "HOME", hud::kSlate, {200, 76}, {220, -120},
+  hud::LabelButton(flow::names::kCompleteHomeButton, panel, "HOME", hud::kSlate, {210, 76}, {225, -120},
                    onWin([](WinPopUp& w) { w.Home(); }), hud::Icon::Home);
 
   GameObject* lose = hud::Popup(flow::names::kLosePopup, root, "LEVEL FAILED", {640, 400}, &panel, Color(1, 0.4f, 0.35f, 1));

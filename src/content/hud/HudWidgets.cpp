@@ -53,15 +53,16 @@ ui::Button* LabelButton(const std::string& name, Transform* parent, const std::s
   ui::Image* image = ui::CreateImage(name, parent, size, at, Pill(color));
   auto* button = image->gameObject().AddComponent<ui::Button>();
   button->onClick.AddListener(std::move(click));
-  const float iconSize = size.y * 0.62f;
-  const float shift = icon == Icon::None ? 0.0f : iconSize * 0.45f;
-  ui::Text* text = Label("Text", &image->transform(), label, {size.x - 20 - shift * 2, size.y}, {shift, 0},
-                         static_cast<int>(size.y * 0.42f));
+  const float iconSize = size.y * 0.5f;
+  // With an icon the label is centred in the room right of it.
+  const float iconRoom = icon == Icon::None ? 0.0f : iconSize + size.y * 0.35f;
+  ui::Text* text = Label("Text", &image->transform(), label, {size.x - 24 - iconRoom, size.y}, {iconRoom * 0.5f, 0},
+                         static_cast<int>(size.y * 0.36f));
   text->fontStyle = ui::FontStyle::Bold;
   text->color = Color::White();
   if (icon != Icon::None) {
     ui::Image* glyph = ui::CreateImage("Icon", &image->transform(), {iconSize, iconSize},
-                                       {-size.x * 0.5f + iconSize * 0.5f + size.y * 0.3f, 0}, Glyph(icon, Color::White()));
+                                       {-size.x * 0.5f + iconSize * 0.5f + size.y * 0.32f, 0}, Glyph(icon, Color::White()));
     glyph->raycastTarget = false;
   }
   return button;

@@ -77,8 +77,9 @@ GameObject* BuildGuidanceArrow() {
   GameObject* arrow = GameObject::Create("Arrow");
   arrow->tag = flow::tags::kArrow;
   static const std::shared_ptr<Mesh> mesh = ArrowMesh();
-  auto look = std::make_shared<Material>(ShaderKind::Emissive, Color(1.0f, 0.8f, 0.1f, 1));
-  look->SetColor("_EmissionColor", Color(0.9f, 0.55f, 0.05f, 1));
+  // Lit, so its faces read as a solid arrow, with a glow that keeps it bright in shadow.
+  auto look = std::make_shared<Material>(ShaderKind::Lit, Color(1.0f, 0.78f, 0.1f, 1));
+  look->SetColor("_EmissionColor", Color(0.45f, 0.28f, 0.02f, 1));
   GameObject* body = GameObject::Create("ArrowMesh", &arrow->transform());
   body->AddComponent<MeshFilter>(mesh);
   body->AddComponent<MeshRenderer>(look);

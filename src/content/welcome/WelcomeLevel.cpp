@@ -96,13 +96,16 @@ void BuildWelcomeLevelScene() {
   level->levelTime = welcome::kTimeLimit;
   if (canvas) {
     level->canvas_ = canvas->GetComponent<ui::Canvas>();
-    if (Transform* group = canvas->transform().FindDeep(flow::names::kLevelTimerGroup)) level->timerObject = &group->gameObject();
+    if (Transform* group = canvas->transform().FindDeep(flow::names::kLevelTimerGroup)) {
+      level->timerObject = &group->gameObject();
+      group->gameObject().SetActive(true);  // the full time shows behind the welcome popup
+    }
     if (Transform* text = canvas->transform().FindDeep(flow::names::kTimerText))
       level->timerText = text->gameObject().GetComponent<ui::Text>();
   }
   // On the road, heading anticlockwise round the ring.
   level->playerPosition = OnCircle(0, welcome::kRoadRadius, 0.6f);
-  level->playerRotation = OnCircle(90, 1) ;
+  level->playerRotation = OnCircle(90, 1);
   if (AutoplayEnabled()) GameObject::Create("WelcomeAutopilot")->AddComponent<welcome::WelcomeAutopilot>();
   Log::Info("welcome level: {:.0f} s free drive", welcome::kTimeLimit);
 }
