@@ -9,6 +9,7 @@
 #include "controls/BasicCameraInput.h"
 #include "controls/CarSettings.h"
 #include "controls/MobileInput.h"
+#include "controls/UIDrag.h"
 #include "flow/AccessPoints.h"
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
@@ -225,6 +226,10 @@ GameObject* BuildLevelHud() {
   hudGroup->Stretch();
   Transform* h = &hudGroup->transform();
   manager->HUD_ = &hudGroup->gameObject();
+  // Under every widget: a drag across the free screen turns the orbit camera's view.
+  ui::Image* dragArea = ui::CreateImage("CameraDragArea", h, {1280, 720}, {0, 0}, {}, Color(0, 0, 0, 0));
+  dragArea->rectTransform().Stretch();
+  dragArea->gameObject().AddComponent<UIDrag>();
 
   RectTransform* timerGroup = ui::CreateUiObject(flow::names::kLevelTimerGroup, h, {170, 76}, {0, -50});
   timerGroup->SetAnchors({0.5f, 1}, {0.5f, 1});
