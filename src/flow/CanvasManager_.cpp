@@ -112,8 +112,13 @@ void CanvasManager_::Report(bool complete) {
   reported = true;
   const double seconds = Time::time() - startTime;
   const int coins = flow::keys::Coins.Get() - startCoins;
-  Log::Info("result: level {} {} time {:.2f} s coins {}", LevelManager::LevelNumber(), complete ? "complete" : "failed",
-            seconds, coins);
+  Scene* scene = SceneManager::GetActiveScene();
+  const int index = scene ? scene->buildIndex() : -1;
+  if (flow::IsCareerLevel(index))
+    Log::Info("result: level {} {} time {:.2f} s coins {}", flow::CareerLevelOf(index), complete ? "complete" : "failed",
+              seconds, coins);
+  else
+    Log::Info("result: scene {} {} time {:.2f} s coins {}", index, complete ? "complete" : "failed", seconds, coins);
 }
 
 void CanvasManager_::ShowInterstitial() {

@@ -2,7 +2,10 @@
 // keeps the camera out of walls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/BasicCameraInput.h"
+#include "controls/OrbitalMovement.h"
 #include "controls/SmoothFollow.h"
 #include "flow/Keys.h"
 #include "flow/Tags.h"
@@ -122,6 +125,25 @@ TEST(BasicCameraInput, SliderValuesInBothModes) {
   r.input->SwitchCamera();
   EXPECT_FALSE(r.orbit->Enabled());
   EXPECT_TRUE(r.follow->Enabled());
+}
+
+TEST(OrbitalMovement, TheScaleSwellsAndShrinksAroundItsStart) {
+  test::GameHarness h{test::HarnessOptions::Bare()};
+  GameObject* marker = GameObject::Create("marker");
+  auto* pulse = marker->AddComponent<OrbitalMovement>();
+  pulse->delta = 0.01f;
+  pulse->speed = 2 * kPi;  // one swell per second
+  float low = 10, high = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    h.Frame();
+    const float s = marker->transform().localScale().x;
+    low = std::min(low, s), high = std::max(high, s);
+    EXPECT_EQ(marker->transform().localScale().y, s);
+  }
+  // The per-frame changes add up: about ±delta / (2π / 60) around the start, never far off.
+  EXPECT_GT(high, 1.05f);
+  EXPECT_LT(low, 1.02f);
+  EXPECT_NEAR(marker->transform().localScale().x, 1.0f, 0.2f);
 }
 
 }  // namespace

@@ -261,7 +261,7 @@ GameObject* BuildLevelHud() {
   // Top left: pause and the currencies.
   const Vec2 topLeft{0, 1}, topRight{1, 1};
   manager->pauseButton = hud::IconButton(flow::names::kPauseButton, h, hud::Icon::Pause, hud::kSlate, 90, topLeft, {60, -60},
-                                         onInput([](MobileInput& m) { m.Pause(); }));
+                                         onInput([](MobileInput& m) { m.Pause(); }), hud::Click::ByHandler);
   RectTransform* cash = ui::CreateUiObject("cashObject", h, {330, 64}, {290, -60});
   cash->SetAnchors(topLeft, topLeft);
   ui::Image* cashBack = ui::CreateImage("cashBack", &cash->transform(), {330, 64}, {0, 0},
@@ -294,7 +294,7 @@ GameObject* BuildLevelHud() {
   hud::IconButton(flow::names::kCameraButton, h, hud::Icon::Camera, hud::kSlate, 80, topRight, {-60, -160}, [] {
     if (GameObject* camera = GameObject::Find(flow::names::kMainCameraObject))
       if (auto* control = camera->GetComponent<BasicCameraInput>()) control->SwitchCamera();
-  });
+  }, hud::Click::ByHandler);
   ui::Image* track = ui::CreateImage(flow::names::kCameraSlider, h, {240, 26}, {-250, -160}, hud::Pill(hud::kSlate));
   Anchor(*track, topRight).anchoredPosition = {-240, -160};
   auto* slider = track->gameObject().AddComponent<ui::Slider>();
@@ -327,16 +327,16 @@ GameObject* BuildLevelHud() {
     };
   };
   hud::LabelButton(flow::names::kResumeButton, panel, "RESUME", hud::kGreen, {300, 76}, {0, 100},
-                   onPause([](PausePanel& p) { p.Resume(); }), hud::Icon::Play);
+                   onPause([](PausePanel& p) { p.Resume(); }), hud::Icon::Play, hud::Click::ByHandler);
   hud::LabelButton(flow::names::kPauseRestartButton, panel, "RESTART", hud::kBlue, {300, 76}, {0, 10},
-                   onPause([](PausePanel& p) { p.Restart(); }), hud::Icon::Reset);
+                   onPause([](PausePanel& p) { p.Restart(); }), hud::Icon::Reset, hud::Click::ByHandler);
   hud::LabelButton(flow::names::kPauseHomeButton, panel, "HOME", hud::kSlate, {300, 76}, {0, -80},
-                   onPause([](PausePanel& p) { p.Home(); }), hud::Icon::Home);
+                   onPause([](PausePanel& p) { p.Home(); }), hud::Icon::Home, hud::Click::ByHandler);
   Label("controlsCaption", panel, "CONTROLS", {300, 30}, {0, -135}, 20);
   input->tiltCtrl = hud::IconButton(flow::names::kTiltButton, panel, hud::Icon::Tilt, hud::kPurple, 84, {0.5f, 0.5f}, {-60, -190},
-                                    onInput([](MobileInput& m) { m.PausePanelControl(flow::controlSchemes::kTilt); }));
+                                    onInput([](MobileInput& m) { m.PausePanelControl(flow::controlSchemes::kTilt); }), hud::Click::ByHandler);
   input->buttonCtrl = hud::IconButton(flow::names::kButtonSchemeButton, panel, hud::Icon::Buttons, hud::kPurple, 84, {0.5f, 0.5f},
-                                      {60, -190}, onInput([](MobileInput& m) { m.PausePanelControl(flow::controlSchemes::kButton); }));
+                                      {60, -190}, onInput([](MobileInput& m) { m.PausePanelControl(flow::controlSchemes::kButton); }), hud::Click::ByHandler);
   input->pausePanel = pause;
 
   GameObject* complete = hud::Popup(flow::names::kCompletePopup, root, "LEVEL COMPLETE", {720, 480}, &panel);
@@ -359,19 +359,19 @@ GameObject* BuildLevelHud() {
   VideoButton(*twice, "2X REWARD");
   win->btn2x = &twice->gameObject();
   hud::LabelButton(flow::names::kCompleteNextButton, panel, "LEVELS", hud::kGreen, {210, 76}, {-225, -120},
-                   onWin([](WinPopUp& w) { w.LevelScreen(); }), hud::Icon::Play);
+                   onWin([](WinPopUp& w) { w.LevelScreen(); }), hud::Icon::Play, hud::Click::ByHandler);
   hud::LabelButton(flow::names::kCompleteRestartButton, panel, "RETRY", hud::kBlue, {210, 76}, {0, -120},
-                   onWin([](WinPopUp& w) { w.Restart(); }), hud::Icon::Reset);
+                   onWin([](WinPopUp& w) { w.Restart(); }), hud::Icon::Reset, hud::Click::ByHandler);
   hud::LabelButton(flow::names::kCompleteHomeButton, panel, "HOME", hud::kSlate, {210, 76}, {225, -120},
-                   onWin([](WinPopUp& w) { w.Home(); }), hud::Icon::Home);
+                   onWin([](WinPopUp& w) { w.Home(); }), hud::Icon::Home, hud::Click::ByHandler);
 
   GameObject* lose = hud::Popup(flow::names::kLosePopup, root, "LEVEL FAILED", {640, 400}, &panel, Color(1, 0.4f, 0.35f, 1));
   manager->losePopup = lose;
   Label("loseBody", panel, "Out of time. Have another go!", {560, 50}, {0, 40}, 28);
   hud::LabelButton(flow::names::kLoseRestartButton, panel, "RETRY", hud::kGreen, {240, 76}, {-135, -90},
-                   onWin([](WinPopUp& w) { w.Restart(); }), hud::Icon::Reset);
+                   onWin([](WinPopUp& w) { w.Restart(); }), hud::Icon::Reset, hud::Click::ByHandler);
   hud::LabelButton(flow::names::kLoseHomeButton, panel, "HOME", hud::kSlate, {240, 76}, {135, -90},
-                   onWin([](WinPopUp& w) { w.Home(); }), hud::Icon::Home);
+                   onWin([](WinPopUp& w) { w.Home(); }), hud::Icon::Home, hud::Click::ByHandler);
 
   GameObject* welcome = hud::Popup(flow::names::kWelcomePopup, root, "WELCOME, DRIVER!", {760, 470}, &panel);
   manager->welcomePopUp = welcome;
@@ -387,7 +387,7 @@ GameObject* BuildLevelHud() {
   manager->goToHomePopUp = goHome;
   Label("goHomeBody", panel, "Great driving! Your garage and the career are waiting.", {580, 100}, {0, 30}, 28);
   hud::LabelButton(flow::names::kGoHomeButton, panel, "MAIN MENU", hud::kGreen, {320, 84}, {0, -110},
-                   onWin([](WinPopUp& w) { w.Home(); }), hud::Icon::Home);
+                   onWin([](WinPopUp& w) { w.Home(); }), hud::Icon::Home, hud::Click::ByHandler);
 
   skipPopup = hud::Popup(flow::names::kSkipPopup, root, "SKIP CHECKPOINT", {640, 420}, &panel);
   skipPopupRef = skipPopup;
@@ -406,10 +406,7 @@ GameObject* BuildLevelHud() {
                                              if (CanvasManager_* m = hudRef.Get()) m->SkipBtn();
                                            }, hud::Icon::Video);
   VideoButton(*skipVideo, "FREE");
-  hud::LabelButton("SkipCloseButton", panel, "CLOSE", hud::kSlate, {200, 64}, {0, -140}, [closeSkip] {
-    PlayClick();
-    closeSkip();
-  });
+  hud::LabelButton("SkipCloseButton", panel, "CLOSE", hud::kSlate, {200, 64}, {0, -140}, closeSkip);
   skipOpen->onClick.RemoveAllListeners();
   skipOpen->onClick.AddListener([hudRef, skipPopupRef] {
     PlayClick();

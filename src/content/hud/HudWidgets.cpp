@@ -39,20 +39,30 @@ GameObject* HoldButton(const std::string& name, Transform* parent, Icon icon, Co
   return &image->gameObject();
 }
 
+namespace {
+std::function<void()> WithSound(std::function<void()> click, Click sound) {
+  if (sound == Click::ByHandler) return click;
+  return [click = std::move(click)] {
+    PlayClick();
+    if (click) click();
+  };
+}
+}  // namespace
+
 ui::Button* IconButton(const std::string& name, Transform* parent, Icon icon, Color color, float size, Vec2 anchor,
-                       Vec2 at, std::function<void()> click) {
+                       Vec2 at, std::function<void()> click, Click sound) {
   ui::Image* image = ui::CreateImage(name, parent, {size, size}, at, RoundButton(icon, color));
   Place(image->gameObject(), anchor, at);
   auto* button = image->gameObject().AddComponent<ui::Button>();
-  button->onClick.AddListener(std::move(click));
+  button->onClick.AddListener(WithSound(std::move(click), sound));
   return button;
 }
 
 ui::Button* LabelButton(const std::string& name, Transform* parent, const std::string& label, Color color, Vec2 size,
-                        Vec2 at, std::function<void()> click, Icon icon) {
+                        Vec2 at, std::function<void()> click, Icon icon, Click sound) {
   ui::Image* image = ui::CreateImage(name, parent, size, at, Pill(color));
   auto* button = image->gameObject().AddComponent<ui::Button>();
-  button->onClick.AddListener(std::move(click));
+  button->onClick.AddListener(WithSound(std::move(click), sound));
   const float iconSize = size.y * 0.5f;
   // With an icon the label is centred in the room right of it.
   const float iconRoom = icon == Icon::None ? 0.0f : iconSize + size.y * 0.35f;

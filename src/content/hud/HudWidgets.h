@@ -28,12 +28,16 @@ inline constexpr cc::Color kPanelBorder{1.0f, 0.62f, 0.2f, 1};
 /// pointer lets go (or leaves the screen). Anchored at `anchor` of the parent.
 cc::GameObject* HoldButton(const std::string& name, cc::Transform* parent, Icon icon, cc::Color color, float size,
                            cc::Vec2 anchor, cc::Vec2 at, std::function<void()> down, std::function<void()> up);
+/// How a tap button sounds: its own click, or none because the operation it runs plays one.
+enum class Click { Play, ByHandler };
+
 /// A round button that runs `click` on a tap.
 cc::ui::Button* IconButton(const std::string& name, cc::Transform* parent, Icon icon, cc::Color color, float size,
-                           cc::Vec2 anchor, cc::Vec2 at, std::function<void()> click);
+                           cc::Vec2 anchor, cc::Vec2 at, std::function<void()> click, Click sound = Click::Play);
 /// A pill-shaped button with a label (and an optional icon at its left) for popups.
 cc::ui::Button* LabelButton(const std::string& name, cc::Transform* parent, const std::string& label, cc::Color color,
-                            cc::Vec2 size, cc::Vec2 at, std::function<void()> click, Icon icon = Icon::None);
+                            cc::Vec2 size, cc::Vec2 at, std::function<void()> click, Icon icon = Icon::None,
+                            Click sound = Click::Play);
 /// A label that does not catch presses.
 cc::ui::Text* Label(const std::string& name, cc::Transform* parent, const std::string& text, cc::Vec2 size, cc::Vec2 at,
                     int fontSize, cc::ui::TextAnchor align = cc::ui::TextAnchor::MiddleCenter);

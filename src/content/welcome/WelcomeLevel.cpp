@@ -46,8 +46,9 @@ void BuildCrateStack(const Vec3& at, int rows, const std::shared_ptr<Material>& 
 
 void BuildTrack() {
   career::BuildGround(0);
-  // The ring road: 24 straight slabs round the circle, a hair above the ground.
-  const int segments = 24;
+  // The ring road: 40 straight slabs round the circle (11 m each, so the joints stay
+  // smooth), a hair above the ground.
+  const int segments = 40;
   for (int i = 0; i < segments; ++i) {
     career::TrackPiece road;
     road.kind = career::TrackPieceKind::Road;
