@@ -7,6 +7,7 @@
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
 #include "flow/timeLevel.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "support/GameHarness.h"
 
@@ -50,6 +51,20 @@ TEST(WelcomeLevel, CountdownStartsFromThePopupTurnsRedAtTenAndEndsOnceAtZero) {
 
   ASSERT_TRUE(h.Press(flow::names::kGoHomeButton));
   ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 1));
+}
+
+TEST(WelcomeLevel, OnAPhoneHeldUprightThePopupIsLargerAndItsButtonStillAnswers) {
+  test::HarnessOptions o;
+  o.startScene = flow::kWelcomeLevel;
+  test::GameHarness h(o);
+  Screen::SetSize(1080, 2340);
+  h.Frames(3);
+  EXPECT_GT(h.Find(std::string(flow::names::kWelcomePopup) + "Panel")->transform().localScale().x, 1.0f);
+  ASSERT_TRUE(h.Press(flow::names::kWelcomeStartButton));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  // The pedal at the bottom right corner answers a finger there too.
+  ASSERT_TRUE(h.Press(flow::names::kAccelButton));
+  Screen::SetSize(1280, 720);
 }
 
 TEST(WelcomeLevel, AFreshInstallPlaysItToTheEndWithTheAutopilot) {

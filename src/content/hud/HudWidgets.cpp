@@ -96,9 +96,16 @@ GameObject* Popup(const std::string& name, Transform* parent, const std::string&
   ui::Text* caption = Label(name + "Title", &back->transform(), title, {size.x - 40, 80}, {0, size.y * 0.5f - 62}, 52);
   caption->fontStyle = ui::FontStyle::Bold;
   caption->color = titleColor;
+  back->gameObject().AddComponent<PortraitScale>();
   if (panel) *panel = &back->transform();
   root->gameObject().SetActive(false);
   return &root->gameObject();
+}
+
+void PortraitScale::Fit() {
+  const bool portrait = Screen::height() > Screen::width();
+  const float s = portrait ? scale : 1.0f;
+  if (transform().localScale().x != s) transform().SetLocalScale({s, s, 1});
 }
 
 void CanvasFit::Fit() {

@@ -46,6 +46,18 @@ cc::ui::Text* Label(const std::string& name, cc::Transform* parent, const std::s
 cc::GameObject* Popup(const std::string& name, cc::Transform* parent, const std::string& title, cc::Vec2 size,
                       cc::Transform** panel, cc::Color titleColor = kPanelBorder);
 
+/// Enlarges its object on screens taller than wide (a phone held upright), where the
+/// canvas fits its width and a popup would otherwise fill only half of it.
+class PortraitScale : public cc::Component {
+ public:
+  float scale = 1.4f;
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit();
+};
+
 /// Keeps a root canvas's reference area whole: matches the height on screens wider than
 /// the reference and the width on taller ones (a phone held upright).
 class CanvasFit : public cc::Component {
