@@ -1,9 +1,12 @@
 #include "content/AutoPlayer.h"
 
 #include "content/standin/StandInNavigation.h"
+#include "flow/Scenes.h"
 #include "flow/Tags.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/EventSystem.h"
 
@@ -15,14 +18,51 @@ bool gAutoplay = false;
 bool AutoplayEnabled() { return gAutoplay; }
 void SetAutoplayEnabled(bool enabled) { gAutoplay = enabled; }
 
+bool AutoPlayer::Answer(const char* screen, const char* button, const char* what) {
+  cc::GameObject* shown = cc::GameObject::Find(screen);
+  if (!shown || !shown->activeInHierarchy()) return false;
+  onScreenFor += cc::Time::unscaledDeltaTime();
+  if (onScreenFor >= readingTime) {
+    onScreenFor = 0;
+    if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject(button)) cc::Log::Info("autoplay: {}", what);
+  }
+  return true;
+}
+
 void AutoPlayer::Update() {
-  // The consent screen: read it, then accept.
-  if (cc::GameObject::Find(flow::names::kConsentAccept)) {
+  if (wentHome) {
+    cc::Scene* scene = cc::SceneManager::GetActiveScene();
+    if (scene && scene->buildIndex() == flow::kMainMenu) {
+      // After the welcome drive of a first launch the menu tour takes over (it goes on into
+      // career level 1); after any other level the run is done.
+      if (wentHomeFrom == flow::kWelcomeLevel) {
+        wentHome = false;
+        wentHomeFrom = -1;
+        return;
+      }
+      cc::Log::Info("autoplay: back in the main menu, done");
+      cc::Application::Quit(0);
+    }
+    return;
+  }
+  if (Answer(flow::names::kConsentAccept, flow::names::kConsentAccept, "accepted the consent screen")) return;
+  if (Answer(flow::names::kWelcomePopup, flow::names::kWelcomeStartButton, "started the welcome level")) return;
+  const struct {
+    const char* popup;
+    const char* home;
+  } ends[] = {{flow::names::kGoToHomePopup, flow::names::kGoHomeButton},
+              {flow::names::kCompletePopup, flow::names::kCompleteHomeButton},
+              {flow::names::kLosePopup, flow::names::kLoseHomeButton}};
+  for (const auto& end : ends) {
+    cc::GameObject* shown = cc::GameObject::Find(end.popup);
+    if (!shown || !shown->activeInHierarchy()) continue;
     onScreenFor += cc::Time::unscaledDeltaTime();
-    if (onScreenFor >= readingTime) {
-      onScreenFor = 0;
-      if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject(flow::names::kConsentAccept))
-        cc::Log::Info("autoplay: accepted the consent screen");
+    if (onScreenFor < readingTime) return;
+    onScreenFor = 0;
+    if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject(end.home)) {
+      cc::Log::Info("autoplay: went home from the end of the level");
+      wentHome = true;
+      if (cc::Scene* scene = cc::SceneManager::GetActiveScene()) wentHomeFrom = scene->buildIndex();
     }
     return;
   }

@@ -10,7 +10,9 @@
 #include "content/menus/MenuScenes.h"
 #include "achievements/AchievementManager.h"
 #include "content/SceneList.h"
+#include "content/standin/StandInCarTools.h"
 #include "content/standin/StandInNavigation.h"
+#include "content/welcome/WelcomeLevel.h"
 #include "flow/Scenes.h"
 #include "platform/app/App.h"
 #include "platform/audio/GameClips.h"
@@ -26,7 +28,7 @@ using cc::SceneManager::Register;
 
 void RegisterGameContent() {
   Register(flow::kBootScene, "", [](cc::Scene&) { BuildBootScene(); });
-  Register(flow::kWelcomeLevel, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kWelcomeLevel, "Welcome level"); });
+  Register(flow::kWelcomeLevel, "", [](cc::Scene&) { BuildWelcomeLevelScene(); });
   Register(flow::kMainMenu, flow::kMainMenuName, [](cc::Scene&) { menu::BuildMainMenuScene(); });
   Register(flow::kLevelSelection, flow::kLevelSelectionName, [](cc::Scene&) { menu::BuildLevelSelectionScene(); });
   Register(flow::kFreeMode, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kFreeMode, "Free mode"); });
@@ -37,6 +39,7 @@ void RegisterGameContent() {
   RegisterTestTrackScene(flow::kTestTrackScene);
   RegisterVehicleContent();
   RegisterCareerContent();
+  standin::RegisterStandInCarTools();
   RegisterLoadingScreenPrefab();
   menu::RegisterMenuContent();
   RegisterAchievementService();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/CanvasManager_.h"
 #include "flow/CarSpawner.h"
 #include "flow/Keys.h"
 #include "flow/MatrialHandler.h"
@@ -308,6 +309,7 @@ void LevelManager::LevelFail() {
   if (Analytics::HasServices()) Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameVersion, level);
   CallFirebase("LevelFailed", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelFail", n);
+  if (CanvasManager_* hud = CanvasManager_::instance.Get()) hud->ShowInterstitial();
   if (flow::CarSpawner* spawner = vehicleMenu.Get()) spawner->gameObject().SendMessage(flow::messages::kGameOver);
   if (GameObject* arrow = GameObject::FindWithTag(flow::tags::kArrow)) arrow->SetActive(false);
   gameover = true;

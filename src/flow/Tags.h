@@ -48,6 +48,47 @@ inline constexpr const char* kSunNameAlt = "Directional Light";
 inline constexpr const char* kSettingPanelPrefab = "SettingPanel";
 /// Resource of the reflection cubemap of high quality.
 inline constexpr const char* kStudioCubeMap = "HDRStudioCubeMap";
+/// The level scenes' camera object and the HUD's camera slider, looked up by name.
+inline constexpr const char* kMainCameraObject = "Main Camera";
+inline constexpr const char* kCameraSlider = "Slider";
+/// The level HUD's groups and popups (objects under the canvas tagged "Canves").
+inline constexpr const char* kHudGroup = "HUD";
+inline constexpr const char* kPausePanel = "PausePanel";
+inline constexpr const char* kCompletePopup = "completePopup";
+inline constexpr const char* kLosePopup = "losePopup";
+inline constexpr const char* kWelcomePopup = "welcomePopUp";
+inline constexpr const char* kGoToHomePopup = "goToHomePopUp";
+inline constexpr const char* kSkipPopup = "skipPopUp";
+/// Buttons a player (and the scripted player) presses by name.
+inline constexpr const char* kWelcomeStartButton = "WelcomeStartButton";
+inline constexpr const char* kGoHomeButton = "GoHomeButton";
+inline constexpr const char* kCompleteHomeButton = "CompleteHomeButton";
+inline constexpr const char* kCompleteNextButton = "CompleteNextButton";
+inline constexpr const char* kCompleteRestartButton = "CompleteRestartButton";
+inline constexpr const char* kLoseHomeButton = "LoseHomeButton";
+inline constexpr const char* kLoseRestartButton = "LoseRestartButton";
+inline constexpr const char* kResumeButton = "ResumeButton";
+inline constexpr const char* kPauseRestartButton = "PauseRestartButton";
+inline constexpr const char* kPauseHomeButton = "PauseHomeButton";
+inline constexpr const char* kTiltButton = "TiltButton";
+inline constexpr const char* kButtonSchemeButton = "ButtonSchemeButton";
+inline constexpr const char* kAccelButton = "AccelButton";
+inline constexpr const char* kBrakeButton = "BrakeButton";
+inline constexpr const char* kLeftButton = "LeftButton";
+inline constexpr const char* kRightButton = "RightButton";
+inline constexpr const char* kHandbrakeButton = "HandbrakeButton";
+inline constexpr const char* kBoostButton = "BoostButton";
+inline constexpr const char* kRollLeftButton = "RollLeftButton";
+inline constexpr const char* kRollRightButton = "RollRightButton";
+inline constexpr const char* kPauseButton = "PauseButton";
+inline constexpr const char* kRepairButton = "RepairButton";
+inline constexpr const char* kResetButton = "ResetButton";
+inline constexpr const char* kSkipButton = "SkipButton";
+inline constexpr const char* kSkipGemButton = "SkipGemButton";
+inline constexpr const char* kSkipVideoButton = "SkipVideoButton";
+inline constexpr const char* kRespawnButton = "RespawnButton";
+inline constexpr const char* kCameraButton = "CameraButton";
+inline constexpr const char* kReward2xButton = "Reward2xButton";
 }  // namespace names
 
 }  // namespace flow

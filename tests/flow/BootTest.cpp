@@ -175,22 +175,17 @@ TEST(Menus, EveryModeAndCareerLevelIsReachableFromTheMainMenu) {
 namespace cc {
 namespace {
 
-TEST(MenuStandIn, TheBackKeyLeavesALevelAndTheWelcomeStandInHasAWayOut) {
+TEST(MenuStandIn, TheBackKeyLeavesTheStandInScenesForTheMainMenu) {
   test::HarnessOptions o;
-  o.startScene = flow::kFirstCareerLevel;
+  o.startScene = flow::kFreeMode;
   test::GameHarness h(o);
-  h.Seconds(1);
-  Time::SetTimeScale(0);  // even from a paused level
+  h.Seconds(0.5);
   ScriptedInput::PressKey(KeyCode::Escape);
   ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 1));
   EXPECT_EQ(Time::timeScale(), 1.0f);
   ScriptedInput::PressKey(KeyCode::Escape);  // nothing to go back to from the menu
   h.Seconds(0.5);
   EXPECT_EQ(h.ActiveScene(), flow::kMainMenu);
-
-  h.Relaunch(flow::kWelcomeLevel);
-  ASSERT_TRUE(h.Press("Go To Main Menu"));
-  ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 1));
 }
 
 }  // namespace

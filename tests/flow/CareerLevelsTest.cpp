@@ -54,6 +54,10 @@ TEST_P(CareerLevel, AutopilotCompletesItWithinTheTimeLimit) {
   EXPECT_LE(seconds - 5, data->timeLimit) << "level " << levelNumber;
   EXPECT_EQ(flow::keys::LevelComplete.Get(), levelNumber + 1);
   EXPECT_EQ(flow::keys::Coins.Get(), 2000);
+  // The result comes with the complete popup, which the scripted player leaves through its
+  // home button, as a player would.
+  EXPECT_TRUE(h.Find(flow::names::kCompletePopup)->activeInHierarchy());
+  EXPECT_TRUE(h.RunUntil([&] { return h.log().Contains("autoplay: went home"); }, 3)) << "level " << levelNumber;
   std::printf("level %d: %.1f s of %.0f\n", levelNumber, seconds - 5, data->timeLimit);
 }
 

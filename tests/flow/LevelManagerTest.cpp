@@ -157,7 +157,8 @@ TEST(LevelManager, LevelOneCompletionUnlocksLevelTwoAndPaysFiveSecondsLater) {
   EXPECT_EQ(flow::keys::Coins.Get(), 2000);
   EXPECT_EQ(flow::keys::Levels.Get(), 1.0f);
   EXPECT_EQ(PlayerPrefs::TypeOf(flow::keys::Levels.name), PlayerPrefs::ValueType::Float);
-  EXPECT_TRUE(f.h().Find("LevelResult")->activeSelf());
+  EXPECT_TRUE(f.h().Find(flow::names::kCompletePopup)->activeSelf());
+  EXPECT_FALSE(f.h().Find(flow::names::kHudGroup)->activeSelf());
   EXPECT_TRUE(f.h().log().Contains("result: level 1 complete"));
   EXPECT_TRUE(f.h().log().Contains("coins 2000"));
   EXPECT_EQ(CountEvents(events, AnalyticsKind::AppEvent, "GameMode", "ModeStatus", "LevelComplete"), 1);

@@ -7,11 +7,12 @@
 
 #include "content/AutoPlayer.h"
 #include "content/career/CareerAutopilot.h"
-#include "content/standin/CareerCamera.h"
+#include "content/hud/LevelRig.h"
 #include "content/career/CareerContent.h"
 #include "content/career/LevelData.h"
 #include "content/career/TrackPieces.h"
 #include "flow/LevelManager.h"
+#include "flow/Scenes.h"
 #include "menus/SettingPanel.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioListener.h"
@@ -30,35 +31,17 @@ void RegisterCareerContent() {
   clips::RegisterGameClips();
   career::RegisterRingPrefab();
   career::RegisterLevelHudPrefab();
+  hud::RegisterCarControls();
 }
-
-namespace {
-
-void BuildCameraAndSun() {
-  GameObject* camera = GameObject::Create("Main Camera");
-  camera->tag = flow::tags::kMainCamera;
-  Camera* view = camera->AddComponent<Camera>();
-  view->farClipPlane = 1500;
-  camera->AddComponent<AudioListener>();
-  camera->AddComponent<standin::CareerCamera>();
-
-  GameObject* sun = GameObject::Create("Directional Light");
-  Light* light = sun->AddComponent<Light>();
-  light->shadows = LightShadows::Soft;
-  light->intensity = 1.1f;
-  sun->transform().SetRotation(Euler(50, -30, 0));
-  // The stored shadow and reflection choices apply when the level starts.
-  GameObject::Create("Change Shadows")->AddComponent<ChangeShadows>();
-}
-
-}  // namespace
 
 std::vector<cc::SceneManager::Builder> CareerLevelSteps(int buildIndex) {
   // The steps share the level read in the first one; each load gets its own copy.
   auto level = std::make_shared<std::optional<career::LevelData>>();
-  const int levelNumber = buildIndex - 5;
+  const int levelNumber = flow::CareerLevelOf(buildIndex);
   auto camera = [level, levelNumber](Scene&) {
-    BuildCameraAndSun();
+    hud::BuildLevelCamera();
+    // The stored shadow and reflection choices apply when the level starts.
+    GameObject::Create("Change Shadows")->AddComponent<ChangeShadows>();
     *level = career::LoadLevel(levelNumber);
   };
   auto track = [level, levelNumber](Scene&) {
@@ -75,7 +58,9 @@ std::vector<cc::SceneManager::Builder> CareerLevelSteps(int buildIndex) {
     caption->alignment = ui::TextAnchor::MiddleCenter;
   };
   auto hud = [level](Scene&) {
-    if (*level) Resources::Instantiate(career::kLevelHudPrefab);
+    if (!*level) return;
+    Resources::Instantiate(career::kLevelHudPrefab);
+    hud::BuildGuidanceArrow();
   };
   auto controller = [level, levelNumber](Scene&) {
     if (!*level) return;

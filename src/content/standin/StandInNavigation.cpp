@@ -20,8 +20,10 @@ void StandInNavigation::Update() {
   cc::Scene* scene = cc::SceneManager::GetActiveScene();
   if (!scene) return;
   int index = scene->buildIndex();
-  // The boot scene has nothing to go back to; the menus have their own back key.
+  // The boot scene has nothing to go back to; the menus have their own back key, and the
+  // welcome level and the career levels have their own pause panel on it.
   if (index == flow::kBootScene || index == flow::kMainMenu || index == flow::kLevelSelection || index < 0) return;
+  if (index == flow::kWelcomeLevel || flow::IsCareerLevel(index)) return;
   GoToMainMenu();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Until the game's own menus and level-end popups exist, the back key (Escape, the phone's
-// back button, a controller's Start) leaves any level or mode for the main menu, so a
-// player is never stuck. Lives on a persistent object made at launch.
+// Until the game's own menus exist, the back key (Escape, the phone's back button, a
+// controller's Start) leaves the placeholder scenes (free mode, chase, level selection) for
+// the main menu, so a player is never stuck. The welcome and career levels pause instead.
+// Lives on a persistent object made at launch.
 #include "platform/core/Component.h"
 
 namespace content::standin {

@@ -104,8 +104,13 @@ class SdlInputBackend : public InputBackend {
   SdlInputBackend(const SdlInputSettings& s, Uint32 subsystems) : settings(s), initialised(subsystems) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_IsGameController(i)) Open(i);
+    // A phone's own accelerometer (SDL sensor); a controller's is taken when there is none.
+    for (int i = 0; i < SDL_NumSensors() && !deviceSensor; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) deviceSensor = SDL_SensorOpen(i);
+    if (deviceSensor) Log::Info("tilt sensor: {}", SDL_SensorGetName(deviceSensor) ? SDL_SensorGetName(deviceSensor) : "accelerometer");
   }
   ~SdlInputBackend() override {
+    if (deviceSensor) SDL_SensorClose(deviceSensor);
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad.controller);
     if (initialised) SDL_QuitSubSystem(initialised);
   }
@@ -274,7 +279,15 @@ class SdlInputBackend : public InputBackend {
         }
         return;
       }
+      case SDL_SENSORUPDATE:
+        if (deviceSensor && e.sensor.which == SDL_SensorGetInstanceID(deviceSensor)) {
+          // Same convention as a controller's sensor below: the push against gravity, m/s².
+          sensor = Vec3{-e.sensor.data[0], -e.sensor.data[1], -e.sensor.data[2]} / SDL_STANDARD_GRAVITY;
+          sensorActive = true;
+        }
+        return;
       case SDL_CONTROLLERSENSORUPDATE:
+        if (deviceSensor) return;  // the phone's own sensor drives the tilt
         if (e.csensor.sensor == SDL_SENSOR_ACCEL) {
           // The sensor reads the push against gravity in m/s²; the game wants gravity's
           // pull in g. A controller held flat reads like a phone held upright.
@@ -349,6 +362,7 @@ class SdlInputBackend : public InputBackend {
   float roll = 0, pitch = 0;
   Vec3 sensor{0, -1, 0};
   bool sensorActive = false;
+  SDL_Sensor* deviceSensor = nullptr;
 };
 
 }  // namespace

@@ -1,0 +1,156 @@
+#include "content/welcome/WelcomeLevel.h"
+
+#include <cmath>
+
+#include "content/AutoPlayer.h"
+#include "content/career/CareerContent.h"
+#include "content/career/TrackPieces.h"
+#include "content/hud/LevelRig.h"
+#include "flow/Tags.h"
+#include "flow/timeLevel.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace content {
+
+using namespace cc;
+
+namespace {
+
+Vec3 OnCircle(float degrees, float radius, float height = 0) {
+  const float a = degrees * kDeg2Rad;
+  return {std::cos(a) * radius, height, std::sin(a) * radius};
+}
+
+void BuildCrateStack(const Vec3& at, int rows, const std::shared_ptr<Material>& look) {
+  static const std::shared_ptr<Mesh> crate = MeshBuilders::Box({1.2f, 1.2f, 1.2f});
+  for (int row = 0; row < rows; ++row)
+    for (int i = 0; i < rows - row; ++i) {
+      GameObject* box = GameObject::Create("Crate");
+      box->transform().SetPosition(at + Vec3{(i - (rows - row - 1) * 0.5f) * 1.25f, 0.6f + row * 1.2f, 0});
+      box->AddComponent<MeshFilter>(crate);
+      box->AddComponent<MeshRenderer>(look);
+      box->AddComponent<BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
+      box->AddComponent<Rigidbody>()->SetMass(40);
+    }
+}
+
+void BuildTrack() {
+  career::BuildGround(0);
+  // The ring road: 40 straight slabs round the circle (11 m each, so the joints stay
+  // smooth), a hair above the ground.
+  const int segments = 40;
+  for (int i = 0; i < segments; ++i) {
+    career::TrackPiece road;
+    road.kind = career::TrackPieceKind::Road;
+    road.from = OnCircle(360.0f * i / segments, welcome::kRoadRadius, 0.05f);
+    road.to = OnCircle(360.0f * (i + 1) / segments, welcome::kRoadRadius, 0.05f);
+    road.width = 14;
+    road.thickness = 0.4f;
+    road.color = i % 2 ? Color(0.22f, 0.23f, 0.26f, 1) : Color(0.26f, 0.27f, 0.3f, 1);
+    career::BuildTrackPiece(road);
+  }
+  // Kickers on the road: short ramps the car meets as it drives round.
+  for (float at : {40.0f, 160.0f, 280.0f}) {
+    career::TrackPiece ramp;
+    ramp.kind = career::TrackPieceKind::Road;
+    ramp.from = OnCircle(at, welcome::kRoadRadius, 0.1f);
+    ramp.to = OnCircle(at + 6, welcome::kRoadRadius, 1.6f);
+    ramp.width = 8;
+    ramp.thickness = 0.5f;
+    ramp.color = Color(1.0f, 0.55f, 0.1f, 1);
+    career::BuildTrackPiece(ramp);
+  }
+  // Blocks inside the ring and crate stacks beside the road, to look at and to hit.
+  const Color blockColors[] = {{0.2f, 0.5f, 0.95f, 1}, {0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.75f, 0.35f, 1}};
+  for (int i = 0; i < 6; ++i) {
+    career::TrackPiece block;
+    block.kind = career::TrackPieceKind::Box;
+    block.center = OnCircle(60.0f * i + 15, 35, 2 + (i % 3) * 1.5f);
+    block.size = {8, 4 + (i % 3) * 3.0f, 8};
+    block.yaw = 60.0f * i;
+    block.color = blockColors[i % 3];
+    career::BuildTrackPiece(block);
+  }
+  auto crateLook = std::make_shared<Material>(ShaderKind::Lit, Color(0.85f, 0.6f, 0.25f, 1));
+  for (float at : {100.0f, 220.0f, 340.0f}) BuildCrateStack(OnCircle(at, welcome::kRoadRadius + 10), 3, crateLook);
+}
+
+}  // namespace
+
+void BuildWelcomeLevelScene() {
+  hud::BuildLevelCamera();
+  BuildTrack();
+  GameObject* canvas = Resources::Instantiate(career::kLevelHudPrefab);
+
+  GameObject* holder = GameObject::Create("timeLevel");
+  auto* level = holder->AddComponent<timeLevel>();
+  level->levelTime = welcome::kTimeLimit;
+  if (canvas) {
+    level->canvas_ = canvas->GetComponent<ui::Canvas>();
+    if (Transform* group = canvas->transform().FindDeep(flow::names::kLevelTimerGroup)) {
+      level->timerObject = &group->gameObject();
+      group->gameObject().SetActive(true);  // the full time shows behind the welcome popup
+    }
+    if (Transform* text = canvas->transform().FindDeep(flow::names::kTimerText))
+      level->timerText = text->gameObject().GetComponent<ui::Text>();
+  }
+  // On the road, heading anticlockwise round the ring.
+  level->playerPosition = OnCircle(0, welcome::kRoadRadius, 0.6f);
+  level->playerRotation = OnCircle(90, 1);
+  if (AutoplayEnabled()) GameObject::Create("WelcomeAutopilot")->AddComponent<welcome::WelcomeAutopilot>();
+  Log::Info("welcome level: {:.0f} s free drive", welcome::kTimeLimit);
+}
+
+namespace welcome {
+
+void WelcomeAutopilot::Hold(const char* name, int finger, bool& held, bool hold) {
+  if (held == hold) return;
+  ui::EventSystem* events = ui::EventSystem::Current();
+  GameObject* button = GameObject::Find(name);
+  if (!events || !button) return;
+  Vec2 at;
+  if (!events->TapPosition(*button, at)) return;
+  if (hold) events->PointerDown(finger, at);
+  else events->PointerUp(finger, at);
+  held = hold;
+}
+
+void WelcomeAutopilot::Update() {
+  GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
+  auto* vc = car ? car->GetComponent<VehicleController>() : nullptr;
+  GameObject* popup = GameObject::Find(flow::names::kWelcomePopup);
+  GameObject* timeUp = GameObject::Find(flow::names::kGoToHomePopup);
+  const bool driving = vc && !(popup && popup->activeInHierarchy()) && !(timeUp && timeUp->activeInHierarchy());
+  if (!driving) {
+    OnDisable();
+    return;
+  }
+  // Aim at a point 25 m further round the ring, on the road's centre line.
+  const Vec3 position = car->transform().position();
+  const float angle = std::atan2(position.z, position.x) * kRad2Deg;
+  const Vec3 aim = OnCircle(angle + 20, kRoadRadius, position.y);
+  const Vec3 local = car->transform().InverseTransformPoint(aim);
+  const float heading = std::atan2(local.x, local.z) * kRad2Deg;
+  Hold(flow::names::kAccelButton, 1, accelHeld, vc->localVelocity.z < cruiseSpeed);
+  Hold(flow::names::kLeftButton, 2, leftHeld, heading < -4);
+  Hold(flow::names::kRightButton, 3, rightHeld, heading > 4);
+}
+
+void WelcomeAutopilot::OnDisable() {
+  Hold(flow::names::kAccelButton, 1, accelHeld, false);
+  Hold(flow::names::kLeftButton, 2, leftHeld, false);
+  Hold(flow::names::kRightButton, 3, rightHeld, false);
+}
+
+}  // namespace welcome
+}  // namespace content
