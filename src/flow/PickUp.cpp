@@ -14,6 +14,8 @@
 void PickUp::Start() {
   // Ring 0 is the arrow's first target; the level controller tags each later ring in turn.
   if (gameObject().name == "0") gameObject().tag = flow::tags::kPickUp;
+  // The ring's sound plays from a waiting one-shot object rather than a new one.
+  cc::AudioSource::PrepareOneShots(2);
   if (cc::GameObject* holder = cc::GameObject::FindWithTag(flow::tags::kLevelManager))
     _LevelManager = holder->GetComponent<LevelManager>();
 }

@@ -29,6 +29,10 @@ constexpr float kReverseSeconds = 2.0f;
 void CareerAutopilot::SetCourse(const LevelData& data) {
   destruction = data.destruction;
   rings = data.rings;
+  // Room for the longest plan (two rings and the points leading to them), made once.
+  size_t mostVia = 0;
+  for (const RingData& r : data.rings) mostVia = std::max(mostVia, r.via.size());
+  goals.reserve(2 * mostVia + 2);
   if (!data.mirror) return;
   // Run backwards: ring k is authored ring L-1-k, and the points that lead to it are the ones
   // authored between it and the ring after it, in reverse.

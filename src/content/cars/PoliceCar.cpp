@@ -99,7 +99,9 @@ GameObject* AssemblePoliceCar(bool wreck) {
     wheel->radius = kWheelRadius;
     wheel->suspensionDistance = 0.25f;
     wheel->mass = 20;
-    wheel->suspensionSpring = JointSpring{kMass * 0.25f * 9.81f / 0.1f, 1.7f * kMass, 0.5f};
+    // The spring is slack at full extension and sags 10 cm under the car's weight, so the
+    // body rides clear of the road like the player cars.
+    wheel->suspensionSpring = JointSpring{kMass * 0.25f * 9.81f / 0.1f, 1.7f * kMass, 1.0f};
     GameObject* shown = GameObject::Create(std::string("Wheel ") + kNames[i], &car);
     shown->transform().SetLocalPosition(corners[i] - Vec3(0, 0.15f, 0));
     shown->AddComponent<MeshFilter>(carmesh::Tyre(kWheelRadius, 0.26f));

@@ -9,9 +9,24 @@
 namespace cc {
 namespace {
 std::vector<Ref<AudioSource>>& Registry() {
-  static std::vector<Ref<AudioSource>> sources;
+  static std::vector<Ref<AudioSource>> sources = [] {
+    std::vector<Ref<AudioSource>> v;
+    v.reserve(256);
+    return v;
+  }();
   return sources;
 }
+// Switched-off one-shot objects ready for PlayClipAtPoint, oldest first. Objects that went
+// with their scene read as null and are dropped when met.
+std::vector<Ref<AudioSource>>& OneShotPool() {
+  static std::vector<Ref<AudioSource>> pool = [] {
+    std::vector<Ref<AudioSource>> v;
+    v.reserve(32);
+    return v;
+  }();
+  return pool;
+}
+constexpr const char* kOneShotName = "One shot audio";
 uint64_t gNextVoice = 1;
 }  // namespace
 
@@ -34,6 +49,7 @@ void AudioSource::Register() {
   if (registered) return;
   registered = true;
   Registry().emplace_back(this);
+  active.reserve(4);  // the clip and a few one-shots at once, without growing while playing
 }
 
 void AudioSource::EnabledSources(std::vector<AudioSource*>& out) {
@@ -111,15 +127,51 @@ AudioSource* AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const
     return nullptr;
   }
   if (!AudioSystem::Current()) return nullptr;
-  GameObject* go = GameObject::Create("One shot audio");
+  AudioSource* source = nullptr;
+  auto& pool = OneShotPool();
+  while (!pool.empty() && !source) {
+    source = pool.back().Get();
+    pool.pop_back();
+    if (source && (source->IsDestroying() || source->gameObject().IsDestroying())) source = nullptr;
+  }
+  GameObject* go = nullptr;
+  if (source) {
+    go = &source->gameObject();
+  } else {
+    go = GameObject::Create(kOneShotName);
+    go->SetActive(false);
+    source = go->AddComponent<AudioSource>();
+    source->pooledOneShot = true;
+  }
   go->transform().SetPosition(position);
-  AudioSource* source = go->AddComponent<AudioSource>();
   source->clip = std::move(clip);
+  source->loop = false;
   source->spatialBlend = 1.0f;
   source->volume = volume;
   source->destroyWhenDone = true;
+  go->SetActive(true);
   source->Play();
   return source;
+}
+
+void AudioSource::PrepareOneShots(int count) {
+  auto& pool = OneShotPool();
+  std::erase_if(pool, [](const Ref<AudioSource>& r) { return !r || r->IsDestroying() || r->gameObject().IsDestroying(); });
+  while (static_cast<int>(pool.size()) < count) {
+    GameObject* go = GameObject::Create(kOneShotName);
+    go->SetActive(false);
+    AudioSource* source = go->AddComponent<AudioSource>();
+    source->pooledOneShot = true;
+    source->destroyWhenDone = true;
+    source->Register();  // listed now, so its first sound does not grow the registry
+    pool.emplace_back(source);
+  }
+}
+
+void AudioSource::ReturnOneShot(AudioSource& source) {
+  source.gameObject().SetActive(false);
+  source.clip.reset();
+  OneShotPool().emplace_back(&source);
 }
 
 }  // namespace cc

@@ -63,11 +63,15 @@ class AudioSource : public Component {
   /// Voices sounding now: the clip (if playing) and the one-shots.
   int VoiceCount() const;
 
-  /// Plays `clip` once at `position` from a new object "One shot audio" (fully 3D) that
-  /// is destroyed when the sound ends. Returns its source, or null without a clip or
+  /// Plays `clip` once at `position` from an object "One shot audio" (fully 3D) that is
+  /// switched off when the sound ends and kept for the next one-shot, so a sound played
+  /// during the game builds no object. Returns its source, or null without a clip or
   /// without an installed audio system.
   static AudioSource* PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
                                       float volume = 1.0f);
+  /// Makes sure `count` switched-off one-shot objects wait in the active scene, so the
+  /// first sounds of a level build nothing either. Call it while the scene loads.
+  static void PrepareOneShots(int count);
   /// Fills `out` with every source on an active object that is enabled, in creation order.
   /// The caller keeps `out` between frames, so a frame allocates nothing.
   static void EnabledSources(std::vector<AudioSource*>& out);
@@ -98,6 +102,9 @@ class AudioSource : public Component {
   std::vector<Voice> active;  // [0] is the clip's voice when `hasMain`
   bool hasMain = false;
   bool registered = false;
+  bool pooledOneShot = false;  // a PlayClipAtPoint object, returned to the pool when done
+  /// Hands a finished one-shot object back to the pool (switches it off).
+  static void ReturnOneShot(AudioSource& source);
   friend class AudioSystem;
 };
 

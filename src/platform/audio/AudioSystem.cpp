@@ -28,7 +28,13 @@ class SilentBackend : public AudioBackend {
 
 }  // namespace
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> b) : backend(b ? std::move(b) : std::make_unique<SilentBackend>()) {}
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> b) : backend(b ? std::move(b) : std::make_unique<SilentBackend>()) {
+  // Room for a busy level's sources and voices, so a frame with more of them than before
+  // does not grow the lists.
+  voiceStates.reserve(128);
+  sources.reserve(256);
+  finished.reserve(32);
+}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -120,8 +126,16 @@ void AudioSystem::LateFrame() {
     if (s->destroyWhenDone && voices.empty()) finished.emplace_back(&s->gameObject());
   }
   backend->Sync(voiceStates, listenerState);
-  for (auto& ref : finished)
-    if (GameObject* go = ref.Get()) Destroy(go);
+  for (auto& ref : finished) {
+    GameObject* go = ref.Get();
+    if (!go) continue;
+    AudioSource* source = go->GetComponent<AudioSource>();
+    if (source && source->pooledOneShot) {
+      AudioSource::ReturnOneShot(*source);
+    } else {
+      Destroy(go);
+    }
+  }
 }
 
 AudioSystem* InstallSilentAudio() {

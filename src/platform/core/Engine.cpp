@@ -22,6 +22,10 @@ Engine::Engine(const EngineSettings& s) : settings(s) {
   CC_ASSERT(!gEngine, "only one engine runs at a time");
   gEngine = this;
   Random::Seed(settings.randomSeed);
+  // Switching a whole car or menu on or off walks it without growing these lists.
+  propagateStack.reserve(256);
+  propagateOrder.reserve(1024);
+  propagateComponents.reserve(1024);
   persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   activeScene = std::make_unique<Scene>("Untitled", -1);
 }
@@ -155,24 +159,28 @@ void Engine::SetObjectActive(GameObject& go, bool value) {
 
 void Engine::PropagateActive(GameObject& go, bool nowActive) {
   // Parents before children, skipping subtrees that stay inactive on their own.
-  std::vector<Ref<GameObject>> order;
-  std::vector<GameObject*> stack{&go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    order.emplace_back(g);
+  const size_t orderBase = propagateOrder.size();
+  propagateStack.clear();
+  propagateStack.push_back(&go);
+  while (!propagateStack.empty()) {
+    GameObject* g = propagateStack.back();
+    propagateStack.pop_back();
+    propagateOrder.emplace_back(g);
     auto& kids = g->transform().Children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if ((*it)->gameObject().active) stack.push_back(&(*it)->gameObject());
+      if ((*it)->gameObject().active) propagateStack.push_back(&(*it)->gameObject());
   }
-  for (auto& objRef : order) {
-    GameObject* g = objRef.Get();
+  const size_t orderEnd = propagateOrder.size();
+  // By index: a nested call may grow the lists (and move them) while this one walks them.
+  for (size_t i = orderBase; i < orderEnd; ++i) {
+    GameObject* g = propagateOrder[i].Get();
     if (!g) continue;
-    std::vector<Ref<Component>> comps;
+    const size_t compBase = propagateComponents.size();
     for (auto& c : g->components)
-      if (c.get() != g->transformComponent) comps.emplace_back(c.get());
-    for (auto& ref : comps) {
-      Component* c = ref.Get();
+      if (c.get() != g->transformComponent) propagateComponents.emplace_back(c.get());
+    const size_t compEnd = propagateComponents.size();
+    for (size_t k = compBase; k < compEnd; ++k) {
+      Component* c = propagateComponents[k].Get();
       if (!c || c->IsDestroying()) continue;
       if (nowActive) {
         if (!g->activeInHierarchy()) break;  // a callback switched it off again
@@ -186,7 +194,9 @@ void Engine::PropagateActive(GameObject& go, bool nowActive) {
         if (c->awoken && c->enabled) RunDisable(*c);
       }
     }
+    propagateComponents.resize(compBase);
   }
+  propagateOrder.resize(orderBase);
 }
 
 void Engine::RunStarts() {

@@ -195,6 +195,12 @@ class Engine {
   std::vector<Ref<Component>> fixedUpdaters, updaters, lateUpdaters;
   // Storage reused from frame to frame, so a steady frame allocates nothing.
   std::vector<Ref<Component>> startBatch;
+  // PropagateActive's working lists, kept between calls. A callback can switch objects on or
+  // off again: each call works above the entries of the calls it runs inside and leaves
+  // the lists as it found them.
+  std::vector<GameObject*> propagateStack;
+  std::vector<Ref<GameObject>> propagateOrder;
+  std::vector<Ref<Component>> propagateComponents;
   std::vector<Ref<Object>> destroyBatch;
   std::vector<Ref<Component>> startQueue;
   int buildDepth = 0;

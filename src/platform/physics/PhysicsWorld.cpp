@@ -213,6 +213,35 @@ PhysicsWorld::Impl::Impl() {
   // would cost more than the whole solve on a big level.
   world->setForceUpdateAllAabbs(false);
   for (uint32_t& m : layerMasks) m = 0xFFFFFFFFu;
+  // Room for a busy level's touching pairs, so a step with more of them than before
+  // allocates nothing.
+  pairs.reserve(256);
+  nextPairs.reserve(256);
+  samples.reserve(1024);
+  events.reserve(512);
+  spareContacts.reserve(512);
+  for (int i = 0; i < 128; ++i) {
+    spareContacts.emplace_back();
+    spareContacts.back().reserve(8);
+  }
+}
+
+void PhysicsWorld::Impl::RecycleContacts(PairState& p) {
+  for (Collision* rec : {&p.forA, &p.forB}) {
+    if (rec->contacts.capacity() == 0) continue;
+    rec->contacts.clear();
+    spareContacts.push_back(std::move(rec->contacts));
+    rec->contacts = {};
+  }
+}
+
+void PhysicsWorld::Impl::TakeSpareContacts(PairState& p) {
+  for (Collision* rec : {&p.forA, &p.forB}) {
+    if (spareContacts.empty()) return;
+    rec->contacts = std::move(spareContacts.back());
+    spareContacts.pop_back();
+    rec->contacts.reserve(8);  // a pair of compound bodies touches at a few points
+  }
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -1089,6 +1118,7 @@ void PhysicsWorld::Impl::GatherContacts() {
     } else {
       nextPairs.emplace_back();
       PairState& p = nextPairs.back();
+      TakeSpareContacts(p);
       p.lo = first.lo;
       p.hi = first.hi;
       p.trigger = first.trigger;
@@ -1184,7 +1214,10 @@ void PhysicsWorld::Impl::Dispatch() {
   }
   dispatching = false;
   pairs.swap(nextPairs);
+  for (PairState& p : nextPairs) RecycleContacts(p);
   nextPairs.clear();
+  for (PairState& p : pairs)
+    if (!p.alive) RecycleContacts(p);
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const PairState& p) { return !p.alive; }),
               pairs.end());
 }

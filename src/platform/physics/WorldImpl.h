@@ -67,6 +67,10 @@ struct PhysicsWorld::Impl {
     float force;
   };
   std::vector<PairState> pairs, nextPairs;
+  // Contact lists of pairs that stopped touching, kept with their storage for new pairs.
+  std::vector<std::vector<ContactPoint>> spareContacts;
+  void RecycleContacts(PairState& p);
+  void TakeSpareContacts(PairState& p);
   std::vector<Sample> samples;
   std::vector<Event> events;
   std::vector<JointBreak> breaks;

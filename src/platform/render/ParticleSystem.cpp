@@ -16,6 +16,9 @@ void ParticleSystem::Awake() {
   // Each system has its own random stream, seeded from its name, so effects never draw
   // from the game's random sequence and a replay gives the same particles.
   rng = static_cast<uint32_t>(std::hash<std::string>{}(gameObject().name)) | 1u;
+  // Storage for a full system up front: a crash's burst then allocates nothing.
+  live.reserve(static_cast<size_t>(std::max(settings.maxParticles, 0)));
+  burstFired.reserve(std::max<size_t>(settings.bursts.size(), 8));
   if (settings.playOnAwake) Play();
 }
 

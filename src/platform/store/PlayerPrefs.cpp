@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -63,6 +64,9 @@ struct Store {
   // Sets (a value) and deletes (nothing) that did not reach the file; they are laid over the
   // file's rows again when the cache is reloaded, so a full disk never undoes a set.
   std::map<std::string, std::optional<Value>> unsaved;
+  // Map entries made ahead, each with room for a long key, so the first save of a new key
+  // during the game (a first stunt, a first win) allocates nothing.
+  std::vector<std::map<std::string, Value>::node_type> spareEntries;
   // Set after a failed write so a full disk logs one line, not one per set.
   bool writeFailing = false;
   // The file is open read-only: writes stay in memory (said once at Open).
@@ -434,10 +438,33 @@ void BindKey(sqlite3_stmt* statement, const std::string& key) {
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+void FillSpareEntries(Store& s) {
+  constexpr size_t kSpareEntries = 32, kKeyRoom = 64;
+  s.spareEntries.reserve(kSpareEntries);
+  while (s.spareEntries.size() < kSpareEntries) {
+    std::map<std::string, Value> scratch;
+    std::string key;
+    key.reserve(kKeyRoom);
+    auto made = scratch.emplace(std::move(key), Value{}).first;
+    s.spareEntries.push_back(scratch.extract(made));
+  }
+}
+
 WriteResult Write(const std::string& key, Value value) {
   Store& s = GetStore();
   std::lock_guard lock(s.mutex);
-  auto [it, inserted] = s.values.insert_or_assign(key, std::move(value));
+  auto it = s.values.find(key);
+  if (it != s.values.end()) {
+    it->second = std::move(value);
+  } else if (!s.spareEntries.empty() && key.size() <= s.spareEntries.back().key().capacity()) {
+    auto entry = std::move(s.spareEntries.back());
+    s.spareEntries.pop_back();
+    entry.key().assign(key);
+    entry.mapped() = std::move(value);
+    it = s.values.insert(std::move(entry)).position;
+  } else {
+    it = s.values.emplace(key, std::move(value)).first;
+  }
   if (!s.db || s.readOnly) {
     if (s.readOnly) s.unsaved.insert_or_assign(key, it->second);
     return NotWritten(s);
@@ -490,6 +517,7 @@ bool Open(const std::string& folder) {
   s.refreshFailing = false;
   s.readOnly = false;
   s.openProblem.clear();
+  FillSpareEntries(s);
 
   const fs::path path = fs::path(folder) / kFileName;
   std::error_code ec;

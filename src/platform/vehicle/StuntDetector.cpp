@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -13,8 +14,13 @@
 namespace cc {
 namespace {
 
-void AddTo(const char* key, float amount) { PlayerPrefs::SetFloat(key, PlayerPrefs::GetFloat(key, 0) + amount); }
-void RaiseTo(const char* key, float value) {
+// Keys as strings made once: a landing then builds no key strings.
+const std::string kJumpDistance = "JumpDistance", kTotalDrift = "TotalDrift", kDriftDistance = "DriftDistance",
+                  kSingleDrift = "SingleDrift", kSingleDriftDistance = "SingleDriftDistance",
+                  kSingleJumpDistance = "SingleJumpDistance";
+
+void AddTo(const std::string& key, float amount) { PlayerPrefs::SetFloat(key, PlayerPrefs::GetFloat(key, 0) + amount); }
+void RaiseTo(const std::string& key, float value) {
   if (PlayerPrefs::GetFloat(key, 0) < value) PlayerPrefs::SetFloat(key, value);
 }
 
@@ -30,12 +36,12 @@ void StuntDetector::Start() {
 
 void StuntDetector::StoreStuntsValues() {
   if (!storeValues) return;
-  AddTo("JumpDistance", jumpDist);
-  AddTo("TotalDrift", driftScore);
-  AddTo("DriftDistance", driftDist);
-  RaiseTo("SingleDrift", driftScore);
-  RaiseTo("SingleDriftDistance", driftDist);
-  RaiseTo("SingleJumpDistance", jumpDist);
+  AddTo(kJumpDistance, jumpDist);
+  AddTo(kTotalDrift, driftScore);
+  AddTo(kDriftDistance, driftDist);
+  RaiseTo(kSingleDrift, driftScore);
+  RaiseTo(kSingleDriftDistance, driftDist);
+  RaiseTo(kSingleJumpDistance, jumpDist);
 }
 
 void StuntDetector::FixedUpdate() {

@@ -93,6 +93,9 @@ void TireMarkCreate::Awake() {
 }
 
 void TireMarkCreate::OnEnable() {
+  // The scene's mark mesh is found (or built) now, while the car comes in, rather than on
+  // the first skid in the middle of the drive.
+  if (!marks) marks = &TireMarkMesh::Get();
   DrawnPoses::Get().AddFollower(*this, [this] { Lay(); });
 }
 

@@ -176,23 +176,52 @@ TEST_F(AudioTest, ListenerVolume) {
   EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
 }
 
-TEST_F(AudioTest, PlayClipAtPointMakesATemporaryObject) {
+TEST_F(AudioTest, PlayClipAtPointPlaysFromAReusedObject) {
   AudioSource* shot = AudioSource::PlayClipAtPoint(Clip(0.1f, "click4"), {1, 2, 3}, 0.7f);
   ASSERT_NE(shot, nullptr);
   Ref<GameObject> go(&shot->gameObject());
   EXPECT_EQ(go->name, "One shot audio");
   EXPECT_EQ(go->transform().position(), (Vec3{1, 2, 3}));
   EXPECT_FLOAT_EQ(shot->spatialBlend, 1);
+  EXPECT_TRUE(shot->isPlaying());
   Time::SetTimeScale(0);
   Run(5);
-  EXPECT_TRUE(go);
+  EXPECT_TRUE(go->activeSelf());
   Run(2);
-  EXPECT_FALSE(go);  // gone after its sound, even while the game is paused
+  // Switched off after its sound, even while the game is paused, and kept for the next one.
+  ASSERT_TRUE(go);
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_FALSE(shot->isPlaying());
   Time::SetTimeScale(1);
+
+  AudioSource* next = AudioSource::PlayClipAtPoint(Clip(0.2f, "click5"), {4, 5, 6});
+  EXPECT_EQ(next, shot) << "the finished object plays the next one-shot";
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(go->transform().position(), (Vec3{4, 5, 6}));
+  EXPECT_FLOAT_EQ(next->volume, 1);
+  EXPECT_EQ(next->clip->name, "click5");
+  EXPECT_TRUE(next->isPlaying());
+  // A second sound while the first still plays gets an object of its own.
+  AudioSource* other = AudioSource::PlayClipAtPoint(Clip(0.2f, "click6"), {0, 0, 0});
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, next);
 
   Log::Capture log;
   EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, {0, 0, 0}), nullptr);
   EXPECT_TRUE(log.Contains("no clip"));
+}
+
+TEST_F(AudioTest, PreparedOneShotsAreUsedBeforeNewOnes) {
+  AudioSource::PrepareOneShots(2);
+  const int64_t before = static_cast<int64_t>(FindObjectsOfType<AudioSource>(true).size());
+  AudioSource* a = AudioSource::PlayClipAtPoint(Clip(0.1f, "a"), {0, 0, 0});
+  AudioSource* b = AudioSource::PlayClipAtPoint(Clip(0.1f, "b"), {0, 0, 0});
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(static_cast<int64_t>(FindObjectsOfType<AudioSource>(true).size()), before) << "no object was built";
+  AudioSource::PlayClipAtPoint(Clip(0.1f, "c"), {0, 0, 0});
+  EXPECT_EQ(static_cast<int64_t>(FindObjectsOfType<AudioSource>(true).size()), before + 1);
 }
 
 TEST(AudioClipTest, SamplesAreKeptInRange) {

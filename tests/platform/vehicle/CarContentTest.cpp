@@ -131,6 +131,32 @@ TEST(CarContent, PoliceCarAndItsWreckTwin) {
   content::ClearVehicleBuildHooks();
 }
 
+TEST(CarContent, PoliceCarAndItsWreckTwinRideClearOfTheRoad) {
+  // At rest the springs hold the body well above the road on travel to spare: a body that
+  // sits on its bump stops scrapes the ground and bottoms out on every kerb.
+  test::VehicleWorld w;
+  w.Ground();
+  GameObject* cars[2] = {Resources::Instantiate(content::kPoliceCarPrefab, Vec3(-5, 0.6f, 0), kQuatIdentity),
+                         Resources::Instantiate(content::kPoliceCarWreckPrefab, Vec3(5, 0.6f, 0), kQuatIdentity)};
+  w.Seconds(3);
+  float heights[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(cars[i], nullptr);
+    // The root sits at the body's floor.
+    heights[i] = cars[i]->transform().position().y;
+    EXPECT_GT(heights[i], 0.15f) << cars[i]->name;
+    EXPECT_LT(heights[i], 0.3f) << cars[i]->name;
+    auto* controller = cars[i]->GetComponent<CarController>();
+    ASSERT_NE(controller, nullptr);
+    for (size_t k = 0; k < 4; ++k) {
+      WheelCollider* wheel = controller->wheelColliders[k].Get();
+      ASSERT_NE(wheel, nullptr);
+      EXPECT_TRUE(wheel->isGrounded()) << cars[i]->name << " wheel " << k;
+    }
+  }
+  EXPECT_NEAR(heights[0], heights[1], 0.01f) << "the wreck twin rides as the car it stands in for";
+}
+
 TEST(CarContent, WreckPieceLetGoByTheWreckFallsAsItsOwnBody) {
   test::VehicleWorld w;
   w.Ground();
