@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AutoPlayer.h"
+#include "content/CrashTest.h"
 #include "content/RenderTestScene.h"
 #include "content/TestTrack.h"
 #include "content/career/CareerContent.h"
@@ -34,6 +35,7 @@ void RegisterGameContent() {
     Register(index, "", [index](cc::Scene&) { BuildCareerLevelScene(index); });
   RegisterRenderTestScene(flow::kRenderTestScene);
   RegisterTestTrackScene(flow::kTestTrackScene);
+  RegisterCrashTestScene(flow::kCrashTestScene);
   RegisterVehicleContent();
   RegisterCareerContent();
   RegisterLoadingScreenPrefab();

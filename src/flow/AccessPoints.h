@@ -60,4 +60,21 @@ class ChaseService {
   virtual void PlayerDestroyed() = 0;
 };
 
+/// The player car's repair, flip and reset tools (the car's own tool component, in the
+/// vehicle module), as the HUD buttons and the level set-up reach them. Each call acts on
+/// `car` (the object tagged "Car") and does nothing when the car has no tools.
+class CarTools {
+ public:
+  virtual ~CarTools() = default;
+  /// Repairs the car and sets it upright where it stands (counted for an achievement).
+  virtual void Repair(cc::GameObject& car) = 0;
+  /// Sets the car upright where it stands; nothing else.
+  virtual void Flip(cc::GameObject& car) = 0;
+  /// Puts the car back at its spawn point, repaired.
+  virtual void Reset(cc::GameObject& car) = 0;
+  /// Switches the car's own per-frame checks (its reset keys and its fall limit) on or off;
+  /// the three calls above keep working either way.
+  virtual void SetChecksEnabled(cc::GameObject& car, bool enabled) = 0;
+};
+
 }  // namespace flow

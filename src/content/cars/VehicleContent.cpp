@@ -29,6 +29,7 @@ void ClearVehicleBuildHooks() {
 
 void RegisterVehicleContent() {
   cc::clips::RegisterGameClips();
+  detail::RegisterWreckEffect();
   for (const CarSpec& entry : kCarTable) {
     CarPaint(entry);
     const CarSpec* car = &entry;

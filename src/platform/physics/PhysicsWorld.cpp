@@ -519,7 +519,10 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   BodyState& st = *rb.State();
   st.rebuild = false;
   Transform& t = rb.transform();
-  btTransform origin = st.body ? BodyOrigin(st) : MakeTransform(t.position(), t.rotation());
+  // A transform moved since the last sync (a teleport in the same frame as a shape change)
+  // wins over the body's old pose; otherwise the rebuild would undo the move.
+  const bool movedByTransform = st.body && ChainHash(&t, nullptr) != st.chainHash;
+  btTransform origin = st.body && !movedByTransform ? BodyOrigin(st) : MakeTransform(t.position(), t.rotation());
   btVector3 linear = st.body ? st.body->getLinearVelocity() : ToBt(rb.pendingVelocity);
   btVector3 angular = st.body ? st.body->getAngularVelocity() : ToBt(rb.pendingAngularVelocity);
   if (st.body) world->removeRigidBody(st.body.get());
