@@ -75,7 +75,9 @@ Sequence VehicleDebug::ResetPosition() {
   transform().SetPosition(spawnPos);
   co_await WaitFixedStep();
   const Vec3 facing = SqrMagnitude(spawnRot) > 0 ? spawnRot : kVecForward;
-  transform().SetRotation(LookRotation(facing, VehicleGlobals::worldUpDir));
+  // The spawn point again with the turn: parts the repair put back on the car may have
+  // nudged the body during the step.
+  transform().SetPositionAndRotation(spawnPos, LookRotation(facing, VehicleGlobals::worldUpDir));
   if (Rigidbody* rb = gameObject().GetComponent<Rigidbody>()) {
     rb->SetVelocity(Vec3(0));
     rb->SetAngularVelocity(Vec3(0));

@@ -616,6 +616,21 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   ApplyBodySettings(rb);  // addRigidBody resets gravity
   body.updateInertiaTensor();
   if (!rb.isKinematic()) body.activate(true);  // its shape or mass changed under it
+  if (!rb.isKinematic()) {
+    // Pushes given before the body existed: a moment about the world origin becomes a
+    // torque about the centre of mass.
+    const btVector3 centre = body.getCenterOfMassPosition();
+    const btVector3 force = ToBt(rb.pendingForce), impulse = ToBt(rb.pendingImpulse);
+    if (!force.isZero()) {
+      body.applyCentralForce(force);
+      body.applyTorque(ToBt(rb.pendingForceMoment) - centre.cross(force));
+    }
+    if (!impulse.isZero()) {
+      body.applyCentralImpulse(impulse);
+      body.applyTorqueImpulse(ToBt(rb.pendingImpulseMoment) - centre.cross(impulse));
+    }
+  }
+  rb.pendingForce = rb.pendingForceMoment = rb.pendingImpulse = rb.pendingImpulseMoment = Vec3(0);
   st.chainHash = ChainHash(&t, nullptr);
   UpdateRidingTriggers(st);
   MarkJointsOf(&st);
