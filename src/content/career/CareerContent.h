@@ -1,5 +1,9 @@
 #pragma once
 // The career levels: scene builder, the ring and HUD templates, and the autopilot.
+namespace cc {
+class Transform;
+}  // namespace cc
+
 namespace content {
 
 /// Builds career scene `buildIndex` (6..21; level = buildIndex − 5) from its level file.
@@ -17,6 +21,8 @@ inline constexpr float kRingRadius = 2.9f;
 
 void RegisterRingPrefab();
 void RegisterLevelHudPrefab();
+/// The car-health panel (five zone images tinted by the car's hit points) under `hud`.
+void BuildVehicleHealthPanel(cc::Transform& hud);
 }  // namespace career
 
 }  // namespace content
