@@ -142,9 +142,9 @@ void CrashTestDirector::Frame(const Vec3& impact, const Vec3& along) {
   // From above the car's nose, beside the obstacle: the dented front, the hood, the
   // windscreen and anything hanging off are in view.
   const Vec3 fromSide = Cross(kVecUp, along), back = -along;
-  const Vec3 eye = impact + fromSide * 2.8f + Vec3(0, 2.4f, 0) + back * 0.25f;
+  const Vec3 eye = impact + fromSide * 2.6f + Vec3(0, 1.5f, 0) + back * 0.2f;
   camera->transform().SetPosition(eye);
-  camera->transform().LookAt(impact + fromSide * 0.2f + Vec3(0, -0.2f, 0) + back * 1.4f);
+  camera->transform().LookAt(impact + fromSide * 0.3f + Vec3(0, -0.35f, 0) + back * 1.0f);
 }
 
 Sequence CrashTestDirector::RunAll() {
