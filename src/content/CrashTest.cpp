@@ -115,15 +115,16 @@ CrashReport MeasureDamage(const GameObject& car, float speed) {
   return r;
 }
 
-void CrashTestDirector::Awake() {
-  flow::Access<flow::ChaseWrecks>::Set(this);
-  runs = {{5, Obstacle::Wall, 0},
+std::vector<CrashTestDirector::Run> CrashTestDirector::DefaultRuns() {
+  return {{5, Obstacle::Wall, 0},
           {10, Obstacle::Pole, kLaneSpacing},
           {20, Obstacle::RampBarrier, 2 * kLaneSpacing},
           {30, Obstacle::Wall, 3 * kLaneSpacing},
           {50, Obstacle::SidePole, 4 * kLaneSpacing},
           {55, Obstacle::PoliceCar, 5 * kLaneSpacing}};
 }
+
+void CrashTestDirector::Awake() { flow::Access<flow::ChaseWrecks>::Set(this); }
 
 void CrashTestDirector::OnDestroy() { flow::Access<flow::ChaseWrecks>::Clear(this); }
 
@@ -228,7 +229,7 @@ void BuildCrashTest() {
   ground->AddComponent<MeshRenderer>(asphalt);
 
   auto* director = GameObject::Create("CrashTest")->AddComponent<CrashTestDirector>();
-  director->Awake();  // the run list, for the obstacles below
+  director->runs = CrashTestDirector::DefaultRuns();
   const float face = FaceZ();
   for (const CrashTestDirector::Run& run : director->runs) {
     const float x = run.laneX;

@@ -40,6 +40,9 @@ class CrashTestDirector : public cc::Component, public flow::ChaseWrecks {
   };
   /// The runs in order.
   std::vector<Run> runs;
+  /// 5 and 30 m/s into walls, 10 into a pole, 20 up a ramp into a barrier, 50 sideways
+  /// into a pole at the front wheel, 55 into a parked police car.
+  static std::vector<Run> DefaultRuns();
   /// The car driven into everything.
   cc::Ref<cc::GameObject> car;
   /// Reports of the runs done so far.

@@ -301,3 +301,57 @@ TEST(VehicleDamage, CrashesCostHitPointsOnlyInTheChase) {
 
 }  // namespace
 }  // namespace cc
+
+namespace cc {
+namespace {
+
+// Counts the collisions that begin on the object it sits on.
+struct EnterCounter : Component {
+  int enters = 0;
+  void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+
+TEST(VehicleDamage, ADentedHullKeepsItsDentsRestingContactsAndCentreOfMass) {
+  DamageRig r;
+  // A crate resting on the roof.
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform().SetPosition(r.At(Vec3(0, 1.6f, -0.3f)));
+  crate->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f, 0.3f, 0.5f));
+  crate->AddComponent<Rigidbody>()->SetMass(5);
+  auto* counter = crate->AddComponent<EnterCounter>();
+  r.w.Seconds(2);
+  const int landed = counter->enters;
+  ASSERT_GE(landed, 1) << "landed on the roof";
+  const Vec3 centre = r.car->GetComponent<Rigidbody>()->centerOfMass();
+
+  // Dent the nose deeply, through the collision pieces.
+  r.damage->ApplyDamage(r.At(Vec3(0, 0.3f, r.Nose())), -r.car->transform().forward() * 80.0f);
+  r.Settle();
+  EXPECT_EQ(counter->enters, landed) << "rebuilding the hull starts no new contact with what rests on it";
+  EXPECT_EQ(r.car->GetComponent<Rigidbody>()->centerOfMass(), centre);
+  bool dented = false;
+  for (size_t i = 0; i < r.damage->deformColliders.size(); ++i)
+    dented |= r.damage->deformColliders[i]->mesh()->vertices != r.damage->colVertices[i].initialVerts;
+  EXPECT_TRUE(dented);
+  // A ray along the car's length meets the nose further back than before.
+  RaycastHit hit;
+  const Vec3 from = r.At(Vec3(0, 0.3f, r.Nose() + 2));
+  ASSERT_TRUE(Physics::Raycast(from, -r.car->transform().forward(), hit, 4));
+  EXPECT_GT(hit.distance, 2.05f) << "the dent is in the shape the world collides with";
+}
+
+TEST(VehicleDamage, OnDestroyRemovesPartsLeftLyingInTheWorld) {
+  DamageRig r;
+  auto* door = r.car->transform().FindDeep("DoorFL")->gameObject().GetComponent<DetachablePart>();
+  auto* hood = r.car->transform().FindDeep("Hood")->gameObject().GetComponent<DetachablePart>();
+  door->Detach(false);
+  r.w.Steps(2);
+  r.damage->On_Destroy();
+  r.w.Steps(1);
+  EXPECT_EQ(GameObject::Find("DoorFL"), nullptr);
+  EXPECT_NE(GameObject::Find("Hood"), nullptr) << "parts still on the car stay";
+  EXPECT_FALSE(hood->detached);
+}
+
+}  // namespace
+}  // namespace cc
