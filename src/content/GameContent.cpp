@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AutoPlayer.h"
+#include "content/CrashTest.h"
 #include "content/RenderTestScene.h"
 #include "content/TestTrack.h"
 #include "content/career/CareerContent.h"
@@ -10,7 +11,6 @@
 #include "content/menus/MenuScenes.h"
 #include "achievements/AchievementManager.h"
 #include "content/SceneList.h"
-#include "content/standin/StandInCarTools.h"
 #include "content/standin/StandInNavigation.h"
 #include "content/welcome/WelcomeLevel.h"
 #include "flow/Scenes.h"
@@ -37,9 +37,9 @@ void RegisterGameContent() {
     cc::SceneManager::RegisterSteps(index, "", [index] { return CareerLevelSteps(index); });
   RegisterRenderTestScene(flow::kRenderTestScene);
   RegisterTestTrackScene(flow::kTestTrackScene);
+  RegisterCrashTestScene(flow::kCrashTestScene);
   RegisterVehicleContent();
   RegisterCareerContent();
-  standin::RegisterStandInCarTools();
   RegisterLoadingScreenPrefab();
   menu::RegisterMenuContent();
   RegisterAchievementService();

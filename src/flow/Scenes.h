@@ -15,12 +15,14 @@ inline constexpr int kLastCareerLevel = kFirstCareerLevel + kCareerLevelCount - 
 /// Scenes after the game's own list, for testing and watching engine features.
 inline constexpr int kRenderTestScene = 22;
 inline constexpr int kTestTrackScene = 23;
+inline constexpr int kCrashTestScene = 24;
 
 /// Names the menus load scenes by (the other scenes have no name).
 inline constexpr const char* kMainMenuName = "Main Menu";
 inline constexpr const char* kLevelSelectionName = "Level Selection";
 inline constexpr const char* kRenderTestName = "render-test";
 inline constexpr const char* kTestTrackName = "test-track";
+inline constexpr const char* kCrashTestName = "crash-test";
 
 /// Build index of career level `level` (1..16).
 constexpr int CareerLevelScene(int level) { return level + kFirstCareerLevel - 1; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/AccessPoints.h"
 #include "flow/LevelManager.h"
 #include "flow/Tags.h"
 #include "platform/core/Application.h"
@@ -23,6 +24,14 @@ constexpr float kViaRadius = 6;
 constexpr float kStuckSpeed = 1.0f;
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 2.0f;
+// A car whose up points less than this along the world's up lies on its side or roof; at
+// rest there for kRolledSeconds the autopilot presses the HUD's reset (flip) button.
+constexpr float kRolledUp = 0.4f;
+constexpr float kRolledSeconds = 1.5f;
+// A target further round than this (degrees) and nearer than this (metres) cannot be driven
+// at directly.
+constexpr float kCircleHeading = 70;
+constexpr float kCircleDistance = 9;
 
 }  // namespace
 
@@ -175,6 +184,20 @@ void CareerAutopilot::WatchProgress(const LevelManager& lm, float dt) {
   }
 }
 
+bool CareerAutopilot::RecoverFromRollover(VehicleController& vc, float dt) {
+  const bool rolled = Dot(vc.transform().up(), kVecUp) < kRolledUp && vc.velMag < kStuckSpeed;
+  rolledTime = rolled ? rolledTime + dt : 0.0f;
+  if (rolledTime < kRolledSeconds) return rolled;
+  rolledTime = 0;
+  flow::CarTools* tools = flow::Access<flow::CarTools>::Get();
+  if (!tools) return false;
+  Log::Info("autoplay: the car lies on its {}, flipping it back onto its wheels",
+            Dot(vc.transform().up(), kVecUp) < -0.3f ? "roof" : "side");
+  tools->Flip(vc.gameObject());
+  ++flips;
+  return true;
+}
+
 void CareerAutopilot::FixedUpdate() {
   if (!FindCar()) return;
   VehicleController& vc = *car;
@@ -191,6 +214,7 @@ void CareerAutopilot::FixedUpdate() {
     return;
   }
   WatchProgress(lm, dt);
+  if (RecoverFromRollover(vc, dt)) return;
   PlanGoals(ring, position);
   target = goals.front().position;
 
@@ -221,10 +245,19 @@ void CareerAutopilot::FixedUpdate() {
     return;
   }
 
-  Steer(vc, target);
-  float wanted = AllowedSpeed(position);
   const Vec3 local = vc.transform().InverseTransformPoint(target);
   const float heading = std::fabs(std::atan2(local.x, local.z) * kRad2Deg);
+  // A target close beside or behind the car lies inside its turning circle: driving at it
+  // only circles round it. Back up with the wheels turned away from it, which swings the
+  // nose round to face it.
+  if (heading > kCircleHeading && Magnitude(Flat(local)) < kCircleDistance && vc.velMag < turnSpeed) {
+    reverseTime = kReverseSeconds;
+    reverseSteer = local.x > 0 ? -1.0f : 1.0f;
+    return;
+  }
+
+  Steer(vc, target);
+  float wanted = AllowedSpeed(position);
   if (heading > 50) wanted = std::min(wanted, turnSpeed);  // turning round: slow and tight
 
   const float speed = vc.localVelocity.z;

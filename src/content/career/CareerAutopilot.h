@@ -3,7 +3,8 @@
 // car's own inputs (accelerator, brake, steering), as a player would. It drives for the ring
 // that is due (in destruction levels the nearest target left) over the level's lining-up
 // points, plans its speed ahead for turns and for rings that set a speed (jumps), and backs
-// out when it is stuck. It never moves the car itself.
+// out when it is stuck. It never moves the car itself: a car left on its side or roof is
+// put back on its wheels with the flip tool, as a player would press the HUD's reset button.
 #include <vector>
 
 #include "content/career/LevelData.h"
@@ -36,6 +37,8 @@ class CareerAutopilot : public cc::Component {
 
   /// Where the autopilot steers for now.
   cc::Vec3 CurrentTarget() const { return target; }
+  /// Times the car was flipped back onto its wheels.
+  int Flips() const { return flips; }
 
  private:
   /// A point to drive over and the speed to have there (0 until planned), m/s.
@@ -53,6 +56,8 @@ class CareerAutopilot : public cc::Component {
   void Steer(cc::VehicleController& car, const cc::Vec3& at);
   /// Ends the run when no ring has been taken for `giveUpAfter` seconds.
   void WatchProgress(const LevelManager& level, float dt);
+  /// Counts the time the car lies rolled over at rest and flips it back; true while it lies so.
+  bool RecoverFromRollover(cc::VehicleController& car, float dt);
 
   std::vector<RingData> rings;  // in the order the course runs
   bool destruction = false;
@@ -69,6 +74,8 @@ class CareerAutopilot : public cc::Component {
   int lastCollected = -1;
   float sinceProgress = 0;
   bool gaveUp = false;
+  float rolledTime = 0;
+  int flips = 0;
 };
 
 }  // namespace content::career

@@ -4,6 +4,10 @@
 
 #include "platform/core/Scene.h"
 
+namespace cc {
+class Transform;
+}  // namespace cc
+
 namespace content {
 
 /// The build steps of career scene `buildIndex` (6..21; level = buildIndex − 5) from its
@@ -24,6 +28,8 @@ inline constexpr float kRingRadius = 2.9f;
 
 void RegisterRingPrefab();
 void RegisterLevelHudPrefab();
+/// The car-health panel (five zone images tinted by the car's hit points) under `hud`.
+void BuildVehicleHealthPanel(cc::Transform& hud);
 }  // namespace career
 
 }  // namespace content

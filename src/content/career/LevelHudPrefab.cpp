@@ -247,6 +247,7 @@ GameObject* BuildLevelHud() {
   CounterGroup(flow::names::kSpeedTrapGroup, h, {170, -140}, "SPEED", "/ 0", false);  // never beside the other
 
   BuildDashboard(*menu, h);
+  BuildVehicleHealthPanel(*h);
 
   ui::Text* stunt = Label("stuntText", h, "", {700, 60}, {0, 150}, 40);
   stunt->color = kAccent;

@@ -4,6 +4,8 @@
 
 #include "content/cars/CarMeshes.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -36,6 +38,49 @@ Slope SlopeOf(float dy, float dz) {
 }
 
 }  // namespace
+
+std::vector<MeshCollider*> BuildDentableHull(GameObject& root, const BodyLayout& layout, const BuiltBody& body) {
+  std::vector<MeshCollider*> pieces;
+  // The lower edge at the very nose and tail sits this much above the underside: a crash
+  // into a wall meets the car's face above the height that counts as a ground scrape.
+  constexpr float kChamfer = 0.12f;
+  auto piece = [&](const char* name, const Vec3& size, const Vec3& centre, const glm::ivec3& cells, int end) {
+    GameObject* go = GameObject::Create(name, &root.transform());
+    auto box = MeshBuilders::Box(size, cells);
+    auto shape = std::make_shared<CollisionMesh>();
+    shape->vertices.reserve(box->vertices.size());
+    for (Vec3 v : box->vertices) {
+      if (end != 0 && v.y < -size.y * 0.5f + 1e-4f && v.z * static_cast<float>(end) > size.z * 0.5f - 1e-4f)
+        v.y += kChamfer;
+      shape->vertices.push_back(v + centre);
+    }
+    shape->indices = box->triangles;
+    auto* collider = go->AddComponent<MeshCollider>();
+    collider->SetConvex(true);
+    collider->SetMesh(shape);
+    pieces.push_back(collider);
+  };
+  // Lower body: front, middle and rear on each side.
+  const float width = layout.width - 0.06f, length = layout.length - 0.05f, height = layout.bodyHeight;
+  const float y = layout.floorY + height * 0.5f;
+  const float thirds = length / 3;
+  static const char* kLower[2][3] = {{"Hull FL", "Hull ML", "Hull RL"}, {"Hull FR", "Hull MR", "Hull RR"}};
+  for (int side = 0; side < 2; ++side) {
+    const float x = (side == 0 ? -0.25f : 0.25f) * width;
+    for (int region = 0; region < 3; ++region) {
+      const float z = (1 - region) * thirds;
+      piece(kLower[side][region], Vec3(width * 0.5f, height, thirds), Vec3(x, y, z), {3, 2, 4}, 1 - region);
+    }
+  }
+  // Cabin: left and right halves, inside the sloped glass.
+  const Vec3 cabinSize(layout.width - 0.2f, layout.cabinHeight, body.cabinLength * 0.85f);
+  for (int side = 0; side < 2; ++side) {
+    const float x = (side == 0 ? -0.25f : 0.25f) * cabinSize.x;
+    piece(side == 0 ? "Hull CabinL" : "Hull CabinR", Vec3(cabinSize.x * 0.5f, cabinSize.y, cabinSize.z),
+          body.cabinCentre + Vec3(x, 0, 0), {3, 2, 4}, 0);
+  }
+  return pieces;
+}
 
 std::shared_ptr<Material> MakeMaterial(const Color& color, float gloss, float metallic) {
   auto m = std::make_shared<Material>(ShaderKind::Lit, color);

@@ -11,6 +11,7 @@ namespace cc {
 class GameObject;
 class Material;
 class MeshFilter;
+class MeshCollider;
 }  // namespace cc
 
 namespace content {
@@ -66,6 +67,13 @@ struct BuiltBody {
 
 /// Builds the shell under `root`.
 BuiltBody BuildBody(cc::GameObject& root, const BodyLayout& layout, const BodyLooks& looks);
+
+/// The car's collision shape as convex pieces, one per body region (three along the lower
+/// body on each side, two across the cabin), each a subdivided box whose vertices the damage
+/// model dents: a dent in one region stays a dent instead of vanishing into one hull of the
+/// whole car. Built under `root`.
+std::vector<cc::MeshCollider*> BuildDentableHull(cc::GameObject& root, const BodyLayout& layout,
+                                                 const BuiltBody& body);
 
 /// A lit material with the given colour and shine.
 std::shared_ptr<cc::Material> MakeMaterial(const cc::Color& color, float gloss = 0.5f, float metallic = 0.0f);

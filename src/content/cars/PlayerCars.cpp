@@ -123,15 +123,6 @@ ParticleSystem* AddParticles(Transform& parent, const char* name, const Particle
   return go->AddComponent<ParticleSystem>(settings);
 }
 
-std::shared_ptr<CollisionMesh> CollisionBox(const Vec3& size, const Vec3& centre) {
-  auto box = MeshBuilders::Box(size, {3, 2, 5});
-  auto mesh = std::make_shared<CollisionMesh>();
-  mesh->vertices.reserve(box->vertices.size());
-  for (const Vec3& v : box->vertices) mesh->vertices.push_back(v + centre);
-  mesh->indices = box->triangles;
-  return mesh;
-}
-
 }  // namespace
 
 std::shared_ptr<Material> CarPaint(const CarSpec& entry) {
@@ -182,15 +173,8 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
   lights->tailLamps = looks.tailLamps;
   BuiltBody body = BuildBody(*root, layout, looks);
 
-  // Collision: the lower body as a hull that dents with the car, the cabin as a box.
-  GameObject* hullObject = GameObject::Create("ChassisCollider", &car);
-  auto* hull = hullObject->AddComponent<MeshCollider>();
-  hull->SetConvex(true);
-  hull->SetMesh(CollisionBox(Vec3(entry.width - 0.06f, layout.bodyHeight, entry.length - 0.05f),
-                             Vec3(0, layout.floorY + layout.bodyHeight * 0.5f, 0)));
-  auto* cabinBox = root->AddComponent<BoxCollider>();
-  cabinBox->SetCenter(body.cabinCentre);
-  cabinBox->SetSize(Vec3(entry.width - 0.2f, layout.cabinHeight, body.cabinLength * 0.85f));
+  // Collision: convex pieces per body region that dent with the car.
+  const std::vector<MeshCollider*> hull = BuildDentableHull(*root, layout, body);
 
   // Effects and sounds.
   ParticleSystem* sparks = AddParticles(car, "Sparks", ParticleSystem::Sparks());
@@ -274,7 +258,11 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
     s->driveFactor = driven ? 1.0f : 0.0f;
     s->brakeFactor = c.front ? 1.15f : 0.85f;
     s->handbrakeFactor = c.front ? 0.0f : 1.0f;
-    s->jamForce = 25;
+    // The damage a hit does to a corner is 10 k s f(d) m: about 0.1 for a frontal 20 m/s
+    // crash, 0.3 at 30 m/s and 1 at 50 m/s at the front corner; a side hit right at the
+    // wheel does several times more. So corners jam from about 40 m/s and wheels come off
+    // from about 45 m/s head-on, or lower when struck at the wheel itself.
+    s->jamForce = 0.35f;
     s->damagePivot = Vec3(-Sign(c.x) * 0.3f, 0.1f, 0);
 
     GameObject* wObject = GameObject::Create(c.wheel, &sObject->transform());
@@ -292,8 +280,8 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
     w->width = 0.26f;
     w->mass = 18 + r * 20;
     w->grip = entry.grip;
-    w->detachForce = 30;
-    w->popDamage = 15;
+    w->detachForce = 0.45f;
+    w->popDamage = 0.4f;
     wObject->AddComponent<TireMarkCreate>();
     s->wheel = w;
 
@@ -336,7 +324,8 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
   }
   for (Transform* t : suspensionTransforms) parts.displaceParts.push_back(t);
   parts.deformMeshes = body.meshes;
-  parts.deformColliders.push_back(hull);
+  parts.deformColliders = hull;
+  parts.floorY = layout.floorY;
   parts.damageParts = {&motorObject->transform(), &gearObject->transform()};
   parts.tirescreech = &screech->gameObject();
   parts.wheelsnd = &roll->gameObject();
@@ -344,6 +333,7 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
   parts.boostsnd = &boost->gameObject();
   parts.glassbreaksnd = &glass->gameObject();
   parts.engine = &engine->gameObject();
+  detail::FitPlayerCarDamage(parts);
   for (const CarBuildHook& hook : detail::CarHooks()) hook(parts);
   return root;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
@@ -55,12 +56,18 @@ GameObject* AssemblePoliceCar(bool wreck) {
   looks.tailLamps = MakeLamp(Color(0.35f, 0.01f, 0.01f));
   BuiltBody body = BuildBody(*root, layout, looks);
 
-  auto* lower = root->AddComponent<BoxCollider>();
-  lower->SetCenter(Vec3(0, layout.floorY + kBodyHeight * 0.5f, 0));
-  lower->SetSize(Vec3(kWidth - 0.06f, kBodyHeight, kLength - 0.05f));
-  auto* cabinBox = root->AddComponent<BoxCollider>();
-  cabinBox->SetCenter(body.cabinCentre);
-  cabinBox->SetSize(Vec3(kWidth - 0.2f, kCabinHeight, body.cabinLength * 0.85f));
+  // The live car is two boxes; the wreck dents, so it gets the pieces that keep dents.
+  std::vector<MeshCollider*> hull;
+  if (wreck) {
+    hull = BuildDentableHull(*root, layout, body);
+  } else {
+    auto* lower = root->AddComponent<BoxCollider>();
+    lower->SetCenter(Vec3(0, layout.floorY + kBodyHeight * 0.5f, 0));
+    lower->SetSize(Vec3(kWidth - 0.06f, kBodyHeight, kLength - 0.05f));
+    auto* cabinBox = root->AddComponent<BoxCollider>();
+    cabinBox->SetCenter(body.cabinCentre);
+    cabinBox->SetSize(Vec3(kWidth - 0.2f, kCabinHeight, body.cabinLength * 0.85f));
+  }
 
   // Light bar on the roof.
   GameObject* bar = GameObject::Create("LightBar", &car);
@@ -146,6 +153,11 @@ GameObject* AssemblePoliceCar(bool wreck) {
   }
   bar->AddComponent<WreckPiece>()->mass = 8;
   parts.destrubableObjects.push_back(bar);
+  parts.deformMeshes = body.meshes;
+  parts.deformColliders = hull;
+  parts.floorY = layout.floorY;
+  for (const BodyPanel& p : body.panels) parts.displaceParts.push_back(&p.object->transform());
+  detail::FitPoliceCarDamage(parts);
   for (const PoliceCarBuildHook& hook : detail::PoliceHooks()) hook(parts);
   return root;
 }

@@ -31,6 +31,7 @@ void ClearVehicleBuildHooks() {
 void RegisterVehicleContent() {
   cc::clips::RegisterGameClips();
   RegisterCarFittings();
+  detail::RegisterWreckEffect();
   for (const CarSpec& entry : GarageCars()) {
     CarPaint(entry);
     const CarSpec* car = &entry;

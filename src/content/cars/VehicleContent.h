@@ -38,6 +38,8 @@ struct CarParts {
   std::vector<cc::MeshCollider*> deformColliders;
   /// Parts pushed as a whole: detachable panels and the four suspensions.
   std::vector<cc::Transform*> displaceParts;
+  /// Height of the body's underside in the car's own frame, metres.
+  float floorY = 0;
   /// The motor's and the transmission's objects (repair restores their health).
   std::vector<cc::Transform*> damageParts;
   /// The six sound objects: tyre screech, wheel noise, crash, boost, glass breaking, motor.
@@ -57,6 +59,11 @@ struct PoliceCarParts {
   std::vector<cc::GameObject*> destrubableObjects;
   /// Spark burst for contacts with the player.
   cc::ParticleSystem* sparks = nullptr;
+  float floorY = 0;
+  /// As for the player's cars: what the damage model of the wreck dents and pushes.
+  std::vector<cc::MeshFilter*> deformMeshes;
+  std::vector<cc::MeshCollider*> deformColliders;
+  std::vector<cc::Transform*> displaceParts;
 };
 
 using CarBuildHook = std::function<void(CarParts&)>;

@@ -43,7 +43,7 @@ bool GetKeyUp(const std::string& name);
 bool anyKey();
 bool anyKeyDown();
 
-// Named buttons: "Reset Rotation" (R, controller Y), "Reset Position" (T, controller Back),
+// Named buttons: "Reset Rotation" (R, controller Y), "Reset Position" (T, controller X),
 // "Submit" (Return, A), "Cancel" (Escape, B), "Jump" (Space, controller Y), "Fire1"
 // (left Ctrl, left mouse, controller A). An unknown name logs an error once and reads false.
 bool GetButton(const std::string& name);

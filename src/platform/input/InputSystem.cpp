@@ -28,7 +28,7 @@ float Stronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; 
 InputSystem::InputSystem(std::unique_ptr<InputBackend> b) : backend(std::move(b)) {
   buttons = {
       {"Reset Rotation", {KeyCode::R, KeyCode::JoystickButton3}},
-      {"Reset Position", {KeyCode::T, KeyCode::JoystickButton6}},
+      {"Reset Position", {KeyCode::T, KeyCode::JoystickButton2}},
       {"Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::JoystickButton0}},
       {"Cancel", {KeyCode::Escape, KeyCode::JoystickButton1}},
       {"Jump", {KeyCode::Space}},

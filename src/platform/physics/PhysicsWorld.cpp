@@ -551,7 +551,10 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   BodyState& st = *rb.State();
   st.rebuild = false;
   Transform& t = rb.transform();
-  btTransform origin = st.body ? BodyOrigin(st) : MakeTransform(t.position(), t.rotation());
+  // A transform moved since the last sync (a teleport in the same frame as a shape change)
+  // wins over the body's old pose; otherwise the rebuild would undo the move.
+  const bool movedByTransform = st.body && ChainHash(&t, nullptr) != st.chainHash;
+  btTransform origin = st.body && !movedByTransform ? BodyOrigin(st) : MakeTransform(t.position(), t.rotation());
   btVector3 linear = st.body ? st.body->getLinearVelocity() : ToBt(rb.pendingVelocity);
   btVector3 angular = st.body ? st.body->getAngularVelocity() : ToBt(rb.pendingAngularVelocity);
   if (st.body) world->removeRigidBody(st.body.get());
@@ -645,6 +648,21 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   ApplyBodySettings(rb);  // addRigidBody resets gravity
   body.updateInertiaTensor();
   if (!rb.isKinematic()) body.activate(true);  // its shape or mass changed under it
+  if (!rb.isKinematic()) {
+    // Pushes given before the body existed: a moment about the world origin becomes a
+    // torque about the centre of mass.
+    const btVector3 centre = body.getCenterOfMassPosition();
+    const btVector3 force = ToBt(rb.pendingForce), impulse = ToBt(rb.pendingImpulse);
+    if (!force.isZero()) {
+      body.applyCentralForce(force);
+      body.applyTorque(ToBt(rb.pendingForceMoment) - centre.cross(force));
+    }
+    if (!impulse.isZero()) {
+      body.applyCentralImpulse(impulse);
+      body.applyTorqueImpulse(ToBt(rb.pendingImpulseMoment) - centre.cross(impulse));
+    }
+  }
+  rb.pendingForce = rb.pendingForceMoment = rb.pendingImpulse = rb.pendingImpulseMoment = Vec3(0);
   st.chainHash = ChainHash(&t, nullptr);
   UpdateRidingTriggers(st);
   MarkJointsOf(&st);

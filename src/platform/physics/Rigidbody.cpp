@@ -224,7 +224,16 @@ void Rigidbody::MoveRotation(const Quat& q) {
   state->moveRotation = q;
 }
 
+void Rigidbody::QueuePush(const Vec3& force, const Vec3& position, ForceMode mode) {
+  const bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+  const Vec3 f = perMass ? force * bodyMass : force;
+  const bool impulse = mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
+  (impulse ? pendingImpulse : pendingForce) += f;
+  (impulse ? pendingImpulseMoment : pendingForceMoment) += glm::cross(position, f);
+}
+
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  if (!state->body && !kinematic) return QueuePush(force, transform().TransformPoint(centerOfMass()), mode);
   if (!state->body || kinematic) return;
   btRigidBody& body = *state->body;
   btVector3 f = ToBt(force);
@@ -250,6 +259,7 @@ void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
+  if (!state->body && !kinematic) return QueuePush(force, position, mode);
   if (!state->body || kinematic) return;
   btRigidBody& body = *state->body;
   btVector3 f = ToBt(force);

@@ -162,6 +162,11 @@ class Rigidbody : public Component {
   // Values set while the body is not in the world; applied when it joins.
   Vec3 pendingVelocity{0, 0, 0};
   Vec3 pendingAngularVelocity{0, 0, 0};
+  // Pushes given before the body exists (a template just instantiated), applied when it
+  // is built: forces and impulses in world axes, with their moments about the world origin.
+  Vec3 pendingForce{0, 0, 0}, pendingForceMoment{0, 0, 0};
+  Vec3 pendingImpulse{0, 0, 0}, pendingImpulseMoment{0, 0, 0};
+  void QueuePush(const Vec3& force, const Vec3& position, ForceMode mode);
   std::unique_ptr<physics_detail::BodyState> state;
 };
 

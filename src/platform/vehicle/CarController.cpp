@@ -38,7 +38,7 @@ void CarController::Move(float steering, float accel, float footbrake, float han
     if (WheelCollider* w = wheelColliders[static_cast<size_t>(i)].Get()) w->steerAngle = steerAngle;
 
   SteerHelper();
-  ApplyDrive(accel, footbrake);
+  ApplyDrive(accel, footbrake, handbrake);
   CapSpeed();
 
   const float hold = handbrake * maxHandbrakeTorque;
@@ -49,7 +49,7 @@ void CarController::Move(float steering, float accel, float footbrake, float han
   TractionControl();
 }
 
-void CarController::ApplyDrive(float accel, float footbrake) {
+void CarController::ApplyDrive(float accel, float footbrake, float handbrake) {
   const Rigidbody* rb = body.Get();
   float thrust = 0;
   switch (carDriveType) {
@@ -69,13 +69,15 @@ void CarController::ApplyDrive(float accel, float footbrake) {
         if (WheelCollider* w = wheelColliders[i].Get()) w->motorTorque = i >= 2 ? thrust : 0;
       break;
   }
-  // Rolling forward the foot brake brakes; nearly stopped (or rolling back) it reverses.
+  // Rolling forward the foot brake brakes; nearly stopped (or rolling back) it reverses,
+  // unless the handbrake is held too: a car told to stand braked stands.
   const float forwardSpeed = rb ? Dot(rb->velocity(), rb->transform().forward()) : 0.0f;
   for (auto& ref : wheelColliders) {
     WheelCollider* w = ref.Get();
     if (!w) continue;
-    if (forwardSpeed > 1.0f && footbrake > 0) {
+    if ((forwardSpeed > 1.0f || handbrake > 0) && footbrake > 0) {
       w->brakeTorque = brakeTorque * footbrake;
+      if (handbrake > 0) w->motorTorque = 0;
     } else if (footbrake > 0) {
       w->brakeTorque = 0;
       w->motorTorque = -reverseTorque * footbrake;

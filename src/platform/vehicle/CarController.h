@@ -3,7 +3,8 @@
 // layer's wheel colliders, driven through one call per physics step:
 // Move(steering, accelerate, footbrake, handbrake). Steering −1..1 turns the front wheels;
 // accelerate 0..1 drives; footbrake −1..0 brakes while rolling forward and reverses once
-// nearly stopped; handbrake 0..1 locks the rear wheels. Speeds are in miles per hour.
+// nearly stopped (not while the handbrake is held: then it holds the car); handbrake 0..1
+// locks the rear wheels. Speeds are in miles per hour.
 #include <array>
 
 #include "platform/audio/AudioSource.h"
@@ -62,7 +63,7 @@ class CarController : public Component {
   void Update() override;
 
  private:
-  void ApplyDrive(float accel, float footbrake);
+  void ApplyDrive(float accel, float footbrake, float handbrake);
   void CapSpeed();
   void SteerHelper();
   void TractionControl();

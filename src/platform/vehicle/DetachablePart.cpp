@@ -70,6 +70,12 @@ void DetachablePart::Detach(bool makeJoint) {
       joint->SetBreakTorque(hingeBreakForce);
       hinge = joint;
       appliedAnchorShift = displacedAnchor;
+      // A panel that comes loose springs open towards the wider end of its swing, so it
+      // is seen hanging rather than resting where it was.
+      if (Rigidbody* rb = partBody.Get()) {
+        const float open = hingeMaxAngle >= -hingeMinAngle ? 1.0f : -1.0f;
+        rb->SetAngularVelocity(rb->angularVelocity() + transform().TransformDirection(hingeAxis) * (open * looseSpin));
+      }
     }
   } else {
     RemoveHinge();

@@ -44,6 +44,8 @@ class DetachablePart : public Component {
   float hingeBreakForce = 25000;
   /// Kilograms of the loose part.
   float mass = 15;
+  /// Radians per second the part swings open with when it comes loose.
+  float looseSpin = 4;
 
   /// Takes the part off. `makeJoint`: hang it on its hinge (a part already hanging stays
   /// so); otherwise tear it off (a hanging part loses its hinge).

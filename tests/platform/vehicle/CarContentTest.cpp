@@ -40,7 +40,7 @@ TEST(CarContent, EveryPlayerCarCarriesItsPartsAndDensePanels) {
       vertices += f->sharedMesh()->vertexCount();
     }
     EXPECT_GT(vertices, 3000) << name;
-    EXPECT_EQ(parts.deformColliders.size(), 1u) << name;
+    EXPECT_EQ(parts.deformColliders.size(), 8u) << name << ": six lower-body pieces and two cabin pieces";
     EXPECT_GE(parts.displaceParts.size(), 10u) << name << ": panels and suspensions";
     EXPECT_EQ(parts.damageParts.size(), 2u) << name << ": motor and transmission";
     for (GameObject* sound : {parts.tirescreech, parts.wheelsnd, parts.crashsnd, parts.boostsnd,
