@@ -39,8 +39,11 @@ const char* FindLyingLengths(std::span<const uint8_t> bytes) {
     // and makes room for the whole length before it finds the data missing.
     for (size_t pos = 8; size - pos >= 8;) {
       const uint32_t length = LoadBigEndian(bytes, pos, 4);
-      const size_t room = size - pos >= 12 ? size - pos - 12 : 0;
-      if (length > room) return "a PNG chunk is longer than the file";
+      if (size - pos < 12) {
+        if (length > 0) return "a PNG chunk is longer than the file";
+        break;  // an empty last chunk without (all of) its checksum
+      }
+      if (length > size - pos - 12) return "a PNG chunk is longer than the file";
       if (std::memcmp(bytes.data() + pos + 4, "IEND", 4) == 0) break;
       pos += 12 + length;
     }

@@ -68,6 +68,8 @@ TEST(DecodeImageLengths, LyingLengthsAreRefusedAndHonestPicturesDecode) {
   Bytes headerAtEnd(png.begin(), png.begin() + static_cast<long>(Find(png, "IEND", 0)));
   const Bytes dataHeader = {0x01, 0x00, 0x00, 0x00, 'I', 'D', 'A', 'T'};
   headerAtEnd.insert(headerAtEnd.end(), dataHeader.begin(), dataHeader.end());
+  // The end chunk without its checksum: harmless, and stb_image reads it as the end.
+  Bytes endWithoutChecksum(png.begin(), png.end() - 4);
   // A Huffman table whose 16 code counts add up to 320.
   Bytes manyCodes = jpeg;
   const size_t dht = Find(manyCodes, "", 0xc4);
@@ -80,12 +82,23 @@ TEST(DecodeImageLengths, LyingLengthsAreRefusedAndHonestPicturesDecode) {
   } cases[] = {
       {"an honest PNG", png, nullptr},
       {"an honest JPEG", jpeg, nullptr},
+      {"a PNG whose end chunk lacks its checksum", endWithoutChecksum, nullptr},
       {"a PNG chunk of 2 GiB", hugeChunk, "a PNG chunk is longer than the file"},
       {"a PNG chunk one byte past the end", longByOne, "a PNG chunk is longer than the file"},
       {"a PNG ending in a chunk header (fuzzer)", cutShort, "a PNG chunk is longer than the file"},
       {"a PNG ending in a data chunk header", headerAtEnd, "a PNG chunk is longer than the file"},
       {"a JPEG table of 320 codes", manyCodes, "a JPEG Huffman table has more than 256 codes"},
   };
+  // An empty chunk other than the end one, cut off before its checksum: the length check
+  // must stop there, not step past the end of the file (found by the fuzzer; the sanitizer
+  // build sees the stray read). stb_image then runs out of chunks and refuses the picture.
+  Bytes emptyCutShort(png.begin(), png.begin() + static_cast<long>(iend));
+  const Bytes emptyText = {0x00, 0x00, 0x00, 0x00, 't', 'E', 'X', 't'};
+  emptyCutShort.insert(emptyCutShort.end(), emptyText.begin(), emptyText.end());
+  std::string emptyCutShortError;
+  EXPECT_FALSE(DecodeImage(emptyCutShort, {}, &emptyCutShortError));
+  EXPECT_EQ(emptyCutShortError.rfind("image could not be decoded", 0), 0u) << emptyCutShortError;
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
