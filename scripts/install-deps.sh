@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libglm-dev libimgui-dev libstb-dev fonts-dejavu-core
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libopenal-dev libfmt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libopenal-dev libfmt-dev zlib1g-dev
   xvfb xauth
 )
 

@@ -1,9 +1,12 @@
 #include "platform/core/Image.h"
 
 #include <stb_image.h>
+#include <zlib.h>
 
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace cc {
 namespace {
@@ -31,9 +34,15 @@ uint32_t LoadBigEndian(std::span<const uint8_t> bytes, size_t at, int count) {
 const char* FindLyingLengths(std::span<const uint8_t> bytes) {
   const size_t size = bytes.size();
   if (bytes[0] == 0x89) {
-    // PNG: signature, then chunks of length, type, data, checksum.
-    for (size_t pos = 8; size - pos >= 12;) {
+    // PNG: signature, then chunks of length, type, data, checksum. A chunk cut short by the
+    // end of the file counts too once its length and type are there: stb_image reads those
+    // and makes room for the whole length before it finds the data missing.
+    for (size_t pos = 8; size - pos >= 8;) {
       const uint32_t length = LoadBigEndian(bytes, pos, 4);
+      if (size - pos < 12) {
+        if (length > 0) return "a PNG chunk is longer than the file";
+        break;  // an empty last chunk without (all of) its checksum
+      }
       if (length > size - pos - 12) return "a PNG chunk is longer than the file";
       if (std::memcmp(bytes.data() + pos + 4, "IEND", 4) == 0) break;
       pos += 12 + length;
@@ -73,6 +82,106 @@ const char* FindLyingLengths(std::span<const uint8_t> bytes) {
   return nullptr;
 }
 
+// Calls `visit(type, data)` for each chunk of a PNG whose chunk lengths were checked, in
+// file order, up to and with IEND; stops early when `visit` returns false.
+template <typename Visit>
+void ForEachPngChunk(std::span<const uint8_t> bytes, Visit visit) {
+  for (size_t pos = 8; bytes.size() - pos >= 12;) {
+    const uint32_t length = LoadBigEndian(bytes, pos, 4);
+    const auto* type = reinterpret_cast<const char*>(bytes.data() + pos + 4);
+    if (!visit(std::string_view(type, 4), bytes.subspan(pos + 8, length))) return;
+    if (std::memcmp(type, "IEND", 4) == 0) return;
+    pos += 12 + length;
+  }
+}
+
+// Bytes the pixel data of a PNG inflates to, from its header: per row one filter byte and
+// the row's samples packed to whole bytes; an interlaced picture stores seven smaller
+// pictures one after the other (Adam7), an empty one taking no bytes at all. Saturates at
+// UINT64_MAX. Nothing for a header stb_image refuses itself.
+std::optional<uint64_t> PngDataSize(std::span<const uint8_t> ihdr) {
+  if (ihdr.size() != 13) return std::nullopt;
+  const uint64_t width = LoadBigEndian(ihdr, 0, 4), height = LoadBigEndian(ihdr, 4, 4);
+  const uint32_t depth = ihdr[8], colour = ihdr[9], interlace = ihdr[12];
+  static constexpr int kSamplesPerColourType[7] = {1, 0, 3, 1, 2, 0, 4};  // 0: no such type
+  if (depth == 0 || depth > 16 || (depth & (depth - 1)) != 0) return std::nullopt;
+  if (colour > 6 || kSamplesPerColourType[colour] == 0 || interlace > 1) return std::nullopt;
+  const uint64_t bitsPerPixel = depth * static_cast<uint64_t>(kSamplesPerColourType[colour]);
+
+  auto pictureSize = [&](uint64_t w, uint64_t h) -> uint64_t {
+    if (w == 0 || h == 0) return 0;
+    const uint64_t row = 1 + (w * bitsPerPixel + 7) / 8;  // w < 2^32, so no overflow
+    return row > UINT64_MAX / h ? UINT64_MAX : row * h;
+  };
+  if (interlace == 0) return pictureSize(width, height);
+  static constexpr uint64_t kStartX[7] = {0, 4, 0, 2, 0, 1, 0}, kStartY[7] = {0, 0, 4, 0, 2, 0, 1};
+  static constexpr uint64_t kStepX[7] = {8, 8, 4, 4, 2, 2, 1}, kStepY[7] = {8, 8, 8, 4, 4, 2, 2};
+  uint64_t total = 0;
+  for (int pass = 0; pass < 7; ++pass) {
+    const uint64_t w = width > kStartX[pass] ? (width - kStartX[pass] + kStepX[pass] - 1) / kStepX[pass] : 0;
+    const uint64_t h = height > kStartY[pass] ? (height - kStartY[pass] + kStepY[pass] - 1) / kStepY[pass] : 0;
+    const uint64_t size = pictureSize(w, h);
+    total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
+  }
+  return total;
+}
+
+// stb_image inflates a PNG's pixel data into a buffer that it doubles for as long as the
+// stream produces bytes, whatever the header says the picture needs: deflate packs 1032
+// bytes into one, so a download of a few megabytes could ask for gigabytes. The data chunks
+// are inflated here first, streamed through a small buffer that is thrown away, and the
+// stream must end within them, valid, and no longer than the header's size. Call only on a
+// PNG whose chunk lengths were checked. Returns the reason for refusing, or nothing.
+const char* FindBadPngData(std::span<const uint8_t> bytes) {
+  std::optional<uint64_t> expected;
+  bool headerSeen = false, apple = false, anyData = false;
+  ForEachPngChunk(bytes, [&](std::string_view type, std::span<const uint8_t> data) {
+    if (type == "IHDR" && !headerSeen) {
+      headerSeen = true;
+      expected = PngDataSize(data);
+    }
+    if (type == "CgBI") apple = true;  // Apple's variant: raw deflate without the zlib wrapper
+    if (type == "IDAT") anyData = true;
+    return true;
+  });
+  // No header, a header stb_image refuses, or no data: stb_image refuses the picture itself.
+  if (!expected || !anyData) return nullptr;
+
+  z_stream stream{};
+  if (inflateInit2(&stream, apple ? -MAX_WBITS : MAX_WBITS) != Z_OK) return "the PNG pixel data could not be checked";
+  const char* reason = nullptr;
+  bool ended = false;
+  unsigned char scratch[16384];
+  ForEachPngChunk(bytes, [&](std::string_view type, std::span<const uint8_t> data) {
+    if (type != "IDAT") return true;
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    for (;;) {
+      stream.next_out = scratch;
+      stream.avail_out = sizeof scratch;
+      const int status = inflate(&stream, Z_NO_FLUSH);
+      if (stream.total_out > *expected) {
+        reason = "the PNG pixel data inflates to more than its header's size";
+        return false;
+      }
+      if (status == Z_STREAM_END) {
+        ended = true;
+        return false;  // stb_image ignores what follows the stream too
+      }
+      if (status == Z_BUF_ERROR) break;  // wants the next chunk
+      if (status != Z_OK) {
+        reason = "the PNG pixel data is not a valid compressed stream";
+        return false;
+      }
+      if (stream.avail_in == 0 && stream.avail_out != 0) break;  // all of this chunk is out
+    }
+    return true;
+  });
+  inflateEnd(&stream);
+  if (!reason && !ended) reason = "the PNG pixel data ends before its compressed stream does";
+  return reason;
+}
+
 }  // namespace
 
 std::shared_ptr<Image> DecodeImage(std::span<const uint8_t> bytes, const ImageLimits& limits,
@@ -98,6 +207,10 @@ std::shared_ptr<Image> DecodeImage(std::span<const uint8_t> bytes, const ImageLi
     return fail("image is " + std::to_string(width) + "x" + std::to_string(height) +
                 ", larger than " + std::to_string(limits.maxWidth) + "x" +
                 std::to_string(limits.maxHeight));
+
+  // After the size check, so a huge picture is refused without inflating anything.
+  if (bytes[0] == 0x89)
+    if (const char* bad = FindBadPngData(bytes)) return fail(std::string("image is damaged: ") + bad);
 
   stbi_set_flip_vertically_on_load_thread(0);
   int w = 0, h = 0, n = 0;
