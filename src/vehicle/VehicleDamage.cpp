@@ -24,6 +24,15 @@ using vehicle::Falloff;
 
 namespace {
 constexpr float kMaxBend = 45;
+
+// Carries world points and directions along with the car: `shift` takes the car's pose at
+// one moment to its pose now.
+Vec3 ShiftPoint(const Mat4& shift, const Vec3& p) { return Vec3(shift * Vec4(p, 1.0f)); }
+Vec3 ShiftDirection(const Mat4& shift, const Vec3& d) { return Vec3(shift * Vec4(d, 0.0f)); }
+Vec3 ShiftNormal(const Mat4& shift, const Vec3& n) {
+  const Vec3 moved = ShiftDirection(shift, n);
+  return SqrMagnitude(moved) > 0 ? Normalized(moved) : n;
+}
 }  // namespace
 
 void VehicleDamage::Awake() {
@@ -80,11 +89,20 @@ void VehicleDamage::FixedUpdate() {
 
 void VehicleDamage::OnCollisionEnter(const Collision& collision) {
   if (damageCompleteState != kIdle) return;
-  StartCoroutine(DamagePass(collision));
+  StartCoroutine(DamagePass(collision, transform().worldToLocalMatrix()));
 }
 
-Sequence VehicleDamage::DamagePass(Collision collision) {
+Sequence VehicleDamage::DamagePass(Collision collision, Mat4 carFromWorldAtHit) {
   co_await WaitEndOfFrame();
+  // A slow frame runs several physics steps after the one that found the hit, and the car
+  // has moved on (at 50 m/s a metre a step): the contacts and the hit's direction are
+  // taken along with it, so they stay where the car was struck.
+  const Mat4 shift = transform().localToWorldMatrix() * carFromWorldAtHit;
+  collision.relativeVelocity = ShiftDirection(shift, collision.relativeVelocity);
+  for (ContactPoint& contact : collision.contacts) {
+    contact.point = ShiftPoint(shift, contact.point);
+    contact.normal = ShiftNormal(shift, contact.normal);
+  }
   if (hitTime != 0) co_return;
   const Vec3 v = collision.relativeVelocity;
   if (SqrMagnitude(v) * damageFactor <= 1 || strength >= 1) co_return;
@@ -135,7 +153,15 @@ Sequence VehicleDamage::DamagePass(Collision collision) {
 
 Sequence VehicleDamage::DeformSequence(Vec3 damagePoint, Vec3 damageForce, float damageForceLimit, Vec3 surfaceNormal,
                                        ContactPoint colPoint, bool useContactPoint) {
+  const Mat4 carFromWorld = transform().worldToLocalMatrix();
   co_await WaitEndOfFrame();
+  // The point was given on the car as it stood then; physics steps may have moved it since.
+  const Mat4 shift = transform().localToWorldMatrix() * carFromWorld;
+  damagePoint = ShiftPoint(shift, damagePoint);
+  damageForce = ShiftDirection(shift, damageForce);
+  surfaceNormal = ShiftNormal(shift, surfaceNormal);
+  colPoint.point = ShiftPoint(shift, colPoint.point);
+  colPoint.normal = ShiftNormal(shift, colPoint.normal);
   Deform(damagePoint, damageForce, damageForceLimit, surfaceNormal, colPoint, useContactPoint);
   --damageCompleteState;
 }
