@@ -25,14 +25,23 @@ using vehicle::Falloff;
 namespace {
 constexpr float kMaxBend = 45;
 
-// Carries world points and directions along with the car: `shift` takes the car's pose at
-// one moment to its pose now.
-Vec3 ShiftPoint(const Mat4& shift, const Vec3& p) { return Vec3(shift * Vec4(p, 1.0f)); }
-Vec3 ShiftDirection(const Mat4& shift, const Vec3& d) { return Vec3(shift * Vec4(d, 0.0f)); }
-Vec3 ShiftNormal(const Mat4& shift, const Vec3& n) {
-  const Vec3 moved = ShiftDirection(shift, n);
-  return SqrMagnitude(moved) > 0 ? Normalized(moved) : n;
-}
+// Carries world points and directions given on the car as it stood at one moment to
+// where they are on it now. A car that has not moved keeps them exactly.
+class CarryAlong {
+ public:
+  CarryAlong(const Vec3& thenPosition, const Quat& thenRotation, const Transform& now)
+      : from_(thenPosition),
+        to_(now.position()),
+        turn_(now.rotation() * Inverse(thenRotation)),
+        moved_(thenPosition != now.position() || thenRotation != now.rotation()) {}
+  Vec3 Point(const Vec3& p) const { return moved_ ? to_ + turn_ * (p - from_) : p; }
+  Vec3 Direction(const Vec3& d) const { return moved_ ? turn_ * d : d; }
+
+ private:
+  Vec3 from_, to_;
+  Quat turn_;
+  bool moved_;
+};
 }  // namespace
 
 void VehicleDamage::Awake() {
@@ -89,19 +98,19 @@ void VehicleDamage::FixedUpdate() {
 
 void VehicleDamage::OnCollisionEnter(const Collision& collision) {
   if (damageCompleteState != kIdle) return;
-  StartCoroutine(DamagePass(collision, transform().worldToLocalMatrix()));
+  StartCoroutine(DamagePass(collision, transform().position(), transform().rotation()));
 }
 
-Sequence VehicleDamage::DamagePass(Collision collision, Mat4 carFromWorldAtHit) {
+Sequence VehicleDamage::DamagePass(Collision collision, Vec3 hitPosition, Quat hitRotation) {
   co_await WaitEndOfFrame();
   // A slow frame runs several physics steps after the one that found the hit, and the car
   // has moved on (at 50 m/s a metre a step): the contacts and the hit's direction are
   // taken along with it, so they stay where the car was struck.
-  const Mat4 shift = transform().localToWorldMatrix() * carFromWorldAtHit;
-  collision.relativeVelocity = ShiftDirection(shift, collision.relativeVelocity);
+  const CarryAlong carry(hitPosition, hitRotation, transform());
+  collision.relativeVelocity = carry.Direction(collision.relativeVelocity);
   for (ContactPoint& contact : collision.contacts) {
-    contact.point = ShiftPoint(shift, contact.point);
-    contact.normal = ShiftNormal(shift, contact.normal);
+    contact.point = carry.Point(contact.point);
+    contact.normal = carry.Direction(contact.normal);
   }
   if (hitTime != 0) co_return;
   const Vec3 v = collision.relativeVelocity;
@@ -153,15 +162,16 @@ Sequence VehicleDamage::DamagePass(Collision collision, Mat4 carFromWorldAtHit) 
 
 Sequence VehicleDamage::DeformSequence(Vec3 damagePoint, Vec3 damageForce, float damageForceLimit, Vec3 surfaceNormal,
                                        ContactPoint colPoint, bool useContactPoint) {
-  const Mat4 carFromWorld = transform().worldToLocalMatrix();
+  const Vec3 givenPosition = transform().position();
+  const Quat givenRotation = transform().rotation();
   co_await WaitEndOfFrame();
   // The point was given on the car as it stood then; physics steps may have moved it since.
-  const Mat4 shift = transform().localToWorldMatrix() * carFromWorld;
-  damagePoint = ShiftPoint(shift, damagePoint);
-  damageForce = ShiftDirection(shift, damageForce);
-  surfaceNormal = ShiftNormal(shift, surfaceNormal);
-  colPoint.point = ShiftPoint(shift, colPoint.point);
-  colPoint.normal = ShiftNormal(shift, colPoint.normal);
+  const CarryAlong carry(givenPosition, givenRotation, transform());
+  damagePoint = carry.Point(damagePoint);
+  damageForce = carry.Direction(damageForce);
+  surfaceNormal = carry.Direction(surfaceNormal);
+  colPoint.point = carry.Point(colPoint.point);
+  colPoint.normal = carry.Direction(colPoint.normal);
   Deform(damagePoint, damageForce, damageForceLimit, surfaceNormal, colPoint, useContactPoint);
   --damageCompleteState;
 }

@@ -104,8 +104,8 @@ class VehicleDamage : public cc::Component {
   void WriteBackAll();
 
  private:
-  /// `carFromWorldAtHit`: the car's pose when the collision was found.
-  cc::Sequence DamagePass(cc::Collision collision, cc::Mat4 carFromWorldAtHit);
+  /// `hitPosition`, `hitRotation`: the car's pose when the collision was found.
+  cc::Sequence DamagePass(cc::Collision collision, cc::Vec3 hitPosition, cc::Quat hitRotation);
   cc::Sequence DeformSequence(cc::Vec3 damagePoint, cc::Vec3 damageForce, float damageForceLimit,
                               cc::Vec3 surfaceNormal, cc::ContactPoint colPoint, bool useContactPoint);
   cc::Sequence Finalize();
