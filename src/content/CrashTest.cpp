@@ -265,8 +265,13 @@ void BuildCrashTest() {
         // Parked nose to nose with the car: the ram meets its full length.
         GameObject* police = Resources::Instantiate(kPoliceCarPrefab, Vec3(x, 0.6f, face + 2.3f),
                                                     LookRotation(kVecBack, kVecUp));
-        if (police)
+        if (police) {
           for (AudioSource* s : police->GetComponentsInChildren<AudioSource>(true)) s->playOnAwake = false;
+          // Parked with its brakes on. It rides on free-rolling wheels and nobody drives it:
+          // unbraked it creeps metres over the runs before the ram, and the ram then finds
+          // its nose deep inside the police car and is pushed out upwards, not back.
+          if (!police->GetComponent<StandBraked>()) police->AddComponent<StandBraked>();
+        }
         break;
       }
     }

@@ -24,6 +24,24 @@ using vehicle::Falloff;
 
 namespace {
 constexpr float kMaxBend = 45;
+
+// Carries world points and directions given on the car as it stood at one moment to
+// where they are on it now. A car that has not moved keeps them exactly.
+class CarryAlong {
+ public:
+  CarryAlong(const Vec3& thenPosition, const Quat& thenRotation, const Transform& now)
+      : from_(thenPosition),
+        to_(now.position()),
+        turn_(now.rotation() * Inverse(thenRotation)),
+        moved_(thenPosition != now.position() || thenRotation != now.rotation()) {}
+  Vec3 Point(const Vec3& p) const { return moved_ ? to_ + turn_ * (p - from_) : p; }
+  Vec3 Direction(const Vec3& d) const { return moved_ ? turn_ * d : d; }
+
+ private:
+  Vec3 from_, to_;
+  Quat turn_;
+  bool moved_;
+};
 }  // namespace
 
 void VehicleDamage::Awake() {
@@ -80,11 +98,20 @@ void VehicleDamage::FixedUpdate() {
 
 void VehicleDamage::OnCollisionEnter(const Collision& collision) {
   if (damageCompleteState != kIdle) return;
-  StartCoroutine(DamagePass(collision));
+  StartCoroutine(DamagePass(collision, transform().position(), transform().rotation()));
 }
 
-Sequence VehicleDamage::DamagePass(Collision collision) {
+Sequence VehicleDamage::DamagePass(Collision collision, Vec3 hitPosition, Quat hitRotation) {
   co_await WaitEndOfFrame();
+  // A slow frame runs several physics steps after the one that found the hit, and the car
+  // has moved on (at 50 m/s a metre a step): the contacts and the hit's direction are
+  // taken along with it, so they stay where the car was struck.
+  const CarryAlong carry(hitPosition, hitRotation, transform());
+  collision.relativeVelocity = carry.Direction(collision.relativeVelocity);
+  for (ContactPoint& contact : collision.contacts) {
+    contact.point = carry.Point(contact.point);
+    contact.normal = carry.Direction(contact.normal);
+  }
   if (hitTime != 0) co_return;
   const Vec3 v = collision.relativeVelocity;
   if (SqrMagnitude(v) * damageFactor <= 1 || strength >= 1) co_return;
@@ -135,7 +162,16 @@ Sequence VehicleDamage::DamagePass(Collision collision) {
 
 Sequence VehicleDamage::DeformSequence(Vec3 damagePoint, Vec3 damageForce, float damageForceLimit, Vec3 surfaceNormal,
                                        ContactPoint colPoint, bool useContactPoint) {
+  const Vec3 givenPosition = transform().position();
+  const Quat givenRotation = transform().rotation();
   co_await WaitEndOfFrame();
+  // The point was given on the car as it stood then; physics steps may have moved it since.
+  const CarryAlong carry(givenPosition, givenRotation, transform());
+  damagePoint = carry.Point(damagePoint);
+  damageForce = carry.Direction(damageForce);
+  surfaceNormal = carry.Direction(surfaceNormal);
+  colPoint.point = carry.Point(colPoint.point);
+  colPoint.normal = carry.Direction(colPoint.normal);
   Deform(damagePoint, damageForce, damageForceLimit, surfaceNormal, colPoint, useContactPoint);
   --damageCompleteState;
 }

@@ -104,7 +104,8 @@ class VehicleDamage : public cc::Component {
   void WriteBackAll();
 
  private:
-  cc::Sequence DamagePass(cc::Collision collision);
+  /// `hitPosition`, `hitRotation`: the car's pose when the collision was found.
+  cc::Sequence DamagePass(cc::Collision collision, cc::Vec3 hitPosition, cc::Quat hitRotation);
   cc::Sequence DeformSequence(cc::Vec3 damagePoint, cc::Vec3 damageForce, float damageForceLimit,
                               cc::Vec3 surfaceNormal, cc::ContactPoint colPoint, bool useContactPoint);
   cc::Sequence Finalize();

@@ -157,6 +157,27 @@ TEST(VehicleDamage, TwoCollisionsInOneStepDeformOnce) {
   EXPECT_EQ(r.MovedNear({0, 0.4f, -z}, 0.6f), 0);
 }
 
+TEST(VehicleDamage, AHitDentsWhereTheCarWasStruckThoughTheCarMovesOnBeforeTheDent) {
+  // A slow frame runs several physics steps after the one that found the hit, before the
+  // pass at its end, and more before the dent at the end of the next frame: by then a fast
+  // car is metres on and may have turned.
+  DamageRig r;
+  const float z = r.Nose();
+  const Vec3 nose(0, 0.4f, z), tail(0, 0.4f, -z);
+  auto moveOn = [&](const Vec3& by, float turn) {
+    Transform& t = r.car->transform();
+    t.SetPositionAndRotation(t.position() + by, AngleAxis(turn, kVecUp) * t.rotation());
+  };
+  r.damage->OnCollisionEnter(r.Hit(Vec3(0, 0, -20), {nose}));
+  moveOn(Vec3(0, 0, 2 * z), 0);  // where it was struck is now behind its tail
+  r.w.Steps(1);
+  ASSERT_NE(r.damage->damageCompleteState, VehicleDamage::kIdle);
+  moveOn(Vec3(3, 0, 0), 90);
+  r.Settle();
+  EXPECT_GT(r.MovedNear(nose, 0.4f), 0);
+  EXPECT_EQ(r.MovedNear(tail, 0.6f), 0);
+}
+
 TEST(VehicleDamage, WriteBackTakesAFrameEachAndIgnoresCollisionsMeanwhile) {
   DamageRig r;
   const size_t meshes = r.damage->deformAbleMeshes.size(), colliders = r.damage->deformColliders.size();
