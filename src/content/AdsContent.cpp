@@ -4,6 +4,7 @@
 #include "ads/AdsManager.h"
 #include "ads/GoogleMobileAdsMediationScript.h"
 #include "ads/VideoAdsButton.h"
+#include "flow/Keys.h"
 #include "flow/Tags.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/GameObject.h"
@@ -51,9 +52,13 @@ void ServeCachedCreatives() {
 void StartPromotionWithoutBoot() {
   auto* vepManager = GameObject::Create("VEP_Manager");
   vepManager->SetActive(false);
-  promo::AttachPromoObjects(*vepManager, AdObjects());
+  promo::AttachPromoObjects(*vepManager, AdObjects() ? AdObjects() : CreateAdObjects());
   DontDestroyOnLoad(vepManager);
   vepManager->SetActive(true);
+  // After a first run the ad ids are already stored and the configuration switches the ads
+  // on at its start; switching them on now lets the first scene's panels find the facade.
+  if (flow::keys::Initiilzed.Get() != 0)
+    if (GameObject* ads = AdObjects()) ads->SetActive(true);
 }
 
 GameObject* BuildNativeAdPanel(Transform* parent, const std::string& screenName, float width, float height, float x,

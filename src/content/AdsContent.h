@@ -14,7 +14,7 @@ namespace content {
 
 /// The persistent object "AdsManager" (tagged "admob") with the ad client, the facade and
 /// the reward dispatcher, inactive until the ad configuration switches it on. Created once
-/// per run before the first scene.
+/// per run, with the promotion objects (the boot scene, or a direct start).
 cc::GameObject* CreateAdObjects();
 /// The ad object of this run, or null.
 cc::GameObject* AdObjects();

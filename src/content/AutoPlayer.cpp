@@ -1,6 +1,7 @@
 #include "content/AutoPlayer.h"
 
 #include "content/standin/StandInNavigation.h"
+#include "flow/AccessPoints.h"
 #include "flow/Keys.h"
 #include "flow/Scenes.h"
 #include "platform/ads/MobileAds.h"
@@ -83,8 +84,8 @@ void AutoPlayer::Update() {
           cc::Log::Info("autoplay: watches a video for the doubled reward");
         return;
       }
-      // A video still loading is worth a few seconds' wait.
-      if (button && waitedForVideo < 6) {
+      // With the ads up, a video still loading is worth a few seconds' wait.
+      if (button && flow::Access<flow::AdService>::Get() && waitedForVideo < 6) {
         waitedForVideo += readingTime;
         return;
       }

@@ -21,7 +21,7 @@ void BuildBootScene() {
 
   auto* vepManager = GameObject::Create("VEP_Manager");
   vepManager->SetActive(false);  // switched on with consent
-  promo::AttachPromoObjects(*vepManager, AdObjects());
+  promo::AttachPromoObjects(*vepManager, AdObjects() ? AdObjects() : CreateAdObjects());
 
   ui::Canvas* canvas = ui::CreateCanvas("ConsentCanvas", 10);
   Transform* root = &canvas->transform();

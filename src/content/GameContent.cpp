@@ -52,7 +52,6 @@ void BeforeFirstScene(const cc::AppOptions& options) {
   SetAutoplayEnabled(options.autoplay);
   promo::SetPromoAssetsFolder(cc::Application::assetsPath());
   if (!options.promoConfig.empty()) promo::SetPromoConfigFile(options.promoConfig);
-  CreateAdObjects();
   // A run started straight in a later scene with a promotion configuration brings the
   // promotion and the ads up at once, as the boot scene does after consent.
   if (!options.scene.empty() && options.scene != "0" && !options.promoConfig.empty()) StartPromotionWithoutBoot();

@@ -331,9 +331,9 @@ void BuildMainMenuScene() {
   Button* buttons = MenuButton("Buttons Button", &controls->transform(), "Buttons", {156, 60}, {82, 0}, palette::kAccent, sprites::kPad, 24);
 
   // The maker's other games: a native promotion panel and the new-game button.
-  GameObject* nativeAd = BuildNativeAdPanel(r, "MainMenu", 440, 140, -250, 70);
+  GameObject* nativeAd = BuildNativeAdPanel(r, "MainMenu", 440, 140, -250, 175);
   if (auto* rt = nativeAd->GetComponent<RectTransform>()) rt->SetAnchors({1, 0.5f}, {1, 0.5f});
-  Button* newGame = MenuButton("New Game Button", r, "More games", {260, 60}, {-250, -40}, palette::kPanelLight, sprites::kPad, 24);
+  Button* newGame = MenuButton("New Game Button", r, "More games", {260, 60}, {-250, 70}, palette::kPanelLight, sprites::kPad, 24);
   Anchor(*newGame, {1, 0.5f});
   auto* newGameLink = newGame->gameObject().AddComponent<NewGame>();
   Ref<NewGame> newGameRef(newGameLink);

@@ -153,7 +153,7 @@ void BuildOverlay(Screen& s) {
   ui::Text* badge = ui::CreateText("HouseAdBadge", root, s.ad->kind == Kind::Rewarded ? "Rewarded video" : "Ad",
                                    {400, 40}, {-420, 320}, 26);
   badge->color = Color(1, 0.83f, 0.24f, 1);
-  ui::Text* countdown = ui::CreateText(kCountdownTextName, root, "", {500, 44}, {330, 320}, 28);
+  ui::Text* countdown = ui::CreateText(kCountdownTextName, root, "", {500, 44}, {290, 320}, 28);
   countdown->alignment = ui::TextAnchor::MiddleRight;
   countdown->color = Color::White();
   ui::Button* close = ui::CreateButton(kCloseButtonName, root, "X", {64, 64}, {600, 320});
