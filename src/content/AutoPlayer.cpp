@@ -1,7 +1,11 @@
 #include "content/AutoPlayer.h"
 
 #include "content/standin/StandInNavigation.h"
+#include "flow/AccessPoints.h"
+#include "flow/Keys.h"
 #include "flow/Scenes.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/ui/Button.h"
 #include "flow/Tags.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -29,7 +33,19 @@ bool AutoPlayer::Answer(const char* screen, const char* button, const char* what
   return true;
 }
 
+bool AutoPlayer::WatchAd() {
+  std::optional<cc::ads::ShownAd> shown = cc::ads::Showing();
+  if (!shown) return false;
+  // A player watches a rewarded video to its end; an interstitial is closed as soon as it can be.
+  if (shown->closeShown && shown->secondsLeft <= 0)
+    if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject(cc::ads::kCloseButtonName))
+      cc::Log::Info("autoplay: closed the {} \"{}\"", shown->rewarded ? "rewarded video" : "interstitial",
+                    cc::Log::Escape(shown->label));
+  return true;
+}
+
 void AutoPlayer::Update() {
+  if (WatchAd()) return;
   if (wentHome) {
     cc::Scene* scene = cc::SceneManager::GetActiveScene();
     if (scene && scene->buildIndex() == flow::kMainMenu) {
@@ -59,8 +75,23 @@ void AutoPlayer::Update() {
     onScreenFor += cc::Time::unscaledDeltaTime();
     if (onScreenFor < readingTime) return;
     onScreenFor = 0;
+    if (end.popup == flow::names::kCompletePopup && !askedForDouble) {
+      cc::GameObject* twice = cc::GameObject::Find(flow::names::kReward2xButton);
+      auto* button = twice && twice->activeInHierarchy() ? twice->GetComponent<cc::ui::Button>() : nullptr;
+      if (button && button->interactable) {
+        askedForDouble = true;
+        if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject(flow::names::kReward2xButton))
+          cc::Log::Info("autoplay: watches a video for the doubled reward");
+        return;
+      }
+      // With the ads up, a video still loading is worth a few seconds' wait.
+      if (button && flow::Access<flow::AdService>::Get() && waitedForVideo < 6) {
+        waitedForVideo += readingTime;
+        return;
+      }
+    }
     if (auto* events = cc::ui::EventSystem::Current(); events && events->TapObject(end.home)) {
-      cc::Log::Info("autoplay: went home from the end of the level");
+      cc::Log::Info("autoplay: went home from the end of the level with Coins at {}", flow::keys::Coins.Get());
       wentHome = true;
       if (cc::Scene* scene = cc::SceneManager::GetActiveScene()) wentHomeFrom = scene->buildIndex();
     }

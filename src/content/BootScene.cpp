@@ -1,5 +1,6 @@
 // Scene 0: the consent screen, the splash and the remote-settings manager.
 #include "ads/ConscentPopup.h"
+#include "content/AdsContent.h"
 #include "content/SceneList.h"
 #include "flow/Splash.h"
 #include "flow/Tags.h"
@@ -20,7 +21,7 @@ void BuildBootScene() {
 
   auto* vepManager = GameObject::Create("VEP_Manager");
   vepManager->SetActive(false);  // switched on with consent
-  promo::AttachPromoObjects(*vepManager);
+  promo::AttachPromoObjects(*vepManager, AdObjects() ? AdObjects() : CreateAdObjects());
 
   ui::Canvas* canvas = ui::CreateCanvas("ConsentCanvas", 10);
   Transform* root = &canvas->transform();

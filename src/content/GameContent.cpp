@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AdsContent.h"
 #include "content/AutoPlayer.h"
 #include "content/CrashTest.h"
 #include "content/RenderTestScene.h"
@@ -51,6 +52,9 @@ void BeforeFirstScene(const cc::AppOptions& options) {
   SetAutoplayEnabled(options.autoplay);
   promo::SetPromoAssetsFolder(cc::Application::assetsPath());
   if (!options.promoConfig.empty()) promo::SetPromoConfigFile(options.promoConfig);
+  // A run started straight in a later scene with a promotion configuration brings the
+  // promotion and the ads up at once, as the boot scene does after consent.
+  if (!options.scene.empty() && options.scene != "0" && !options.promoConfig.empty()) StartPromotionWithoutBoot();
   auto* navigation = cc::GameObject::Create("StandInNavigation");
   navigation->AddComponent<standin::StandInNavigation>();
   cc::DontDestroyOnLoad(navigation);

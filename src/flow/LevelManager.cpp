@@ -22,7 +22,7 @@ using namespace cc;
 
 namespace {
 // The first progression level of the analytics progression events.
-constexpr const char* kGameVersion = "0.1";
+constexpr const char* kGameVersion = CC_GAME_VERSION;  // the project version of the build
 }  // namespace
 
 int LevelManager::LevelNumber() {

@@ -12,6 +12,7 @@ inline constexpr const char* kArrow = "Arrow";            ///< the guidance arro
 inline constexpr const char* kCameraPivot = "CameraPivot";
 inline constexpr const char* kMainCamera = "MainCamera";
 inline constexpr const char* kUntagged = "Untagged";
+inline constexpr const char* kAdmob = "admob";  ///< the persistent ad object
 }  // namespace tags
 
 namespace messages {
@@ -19,6 +20,10 @@ inline constexpr const char* kLoadLevel = "LoadLevel";        ///< int: the scen
 inline constexpr const char* kGameOver = "GameOver";
 inline constexpr const char* kLevelComplete = "LevelComplete";
 inline constexpr const char* kUpdateCoins = "UpdateCoins";
+// Sent by the ad button set to the object tagged "admob"; nothing answers them yet.
+inline constexpr const char* kShowVideoAdsAchievement = "ShowVideoAdsAchievement";
+inline constexpr const char* kCacheInterstitialNew = "CacheInterstitialNew";
+inline constexpr const char* kShowAdsMainMenu = "ShowAdsMainMenu";
 }  // namespace messages
 
 namespace names {
@@ -35,6 +40,7 @@ inline constexpr const char* kLevelTimerGroup = "levelTimer";
 inline constexpr const char* kTimerText = "timerText";
 /// The consent screen's accept button.
 inline constexpr const char* kConsentAccept = "ConsentAccept";
+inline constexpr const char* kAdsManagerObject = "AdsManager";  ///< carries the ad facade and client
 /// The main menu's root object (MainMenu and CarSelection live on it; its first child is the
 /// root panel), the achievement screen's manager and panel objects.
 inline constexpr const char* kMainMenuObject = "Main Menu";

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "PromoFixture.h"
 #include "platform/store/PlayerPrefs.h"
@@ -103,6 +104,47 @@ TEST_F(PromoCommandLineTest, TwoHeadlessLaunchesStoreTheServedAdConfiguration) {
     EXPECT_EQ(r.output, std::string(k.value) + "\n") << k.key;
   }
   EXPECT_TRUE(std::filesystem::exists(data / "VEP_SettingsFile.vep"));
+}
+
+// One scripted run of career level 1 on a fresh data folder with the promotion served
+// locally: the level pays 2000, the scripted player watches the rewarded video for the
+// doubled reward (another 2000), and the analytics log holds the level's events.
+TEST_F(PromoCommandLineTest, AutoplayLevelOneWatchesTheVideoForTheDoubledReward) {
+  std::filesystem::path game = GameBinary();
+  if (!std::filesystem::exists(game)) GTEST_SKIP() << "no game executable at " << game;
+  cc::PlayerPrefs::Close();
+
+  std::filesystem::path data = dataDir / "data";
+  std::filesystem::path config = dataDir / "promo.json";
+  std::ofstream(config) << R"({"gameName": "My Game", "urlRemoteSettings": ")" << server.Url("/remote/")
+                        << R"(", "urlCreativesGroups": ")" << server.Url("/creatives/")
+                        << R"(", "urlllApps": ")" << server.Url("/apps/AppsList.txt") << R"("})";
+  RunResult r = RunProgram({game.string(), "--headless", "--autoplay", "--scene", "6", "--data-dir", data.string(),
+                            "--promo-config", config.string()},
+                           dataDir / "level1.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("autoplay: watches a video for the doubled reward"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("HandleRewardedAdRewarded event received for 1 Reward"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("went home from the end of the level with Coins at 4000"), std::string::npos) << r.output;
+  // Back in the main menu of a fresh data folder, the menu adds its first-run bonus.
+  RunResult coins = RunProgram({game.string(), "prefs", "get", "Coins", "--data-dir", data.string()}, dataDir / "prefs.txt");
+  EXPECT_EQ(coins.output, "9000\n") << r.output;
+
+  // The level's start and complete events of every service, in order.
+  std::ifstream log(data / "analytics.jsonl");
+  std::vector<std::string> seen;
+  for (std::string line; std::getline(log, line);) {
+    auto has = [&](const char* text) { return line.find(text) != std::string::npos; };
+    if (has(R"("kind":"progression")") && has(R"("name":"Start")")) seen.push_back("progression Start");
+    if (has(R"("kind":"progression")") && has(R"("name":"Complete")")) seen.push_back("progression Complete");
+    if (has(R"("name":"LevelStarted")") && has(R"("CareerMode":"1")")) seen.push_back("event LevelStarted");
+    if (has(R"("name":"LevelComplete")") && has(R"("CareerMode":"1")")) seen.push_back("event LevelComplete");
+    if (has(R"("name":"GameMode")") && has(R"("LevelStart")")) seen.push_back("app LevelStart");
+    if (has(R"("name":"GameMode")") && has(R"("LevelComplete")")) seen.push_back("app LevelComplete");
+  }
+  const std::vector<std::string> expected = {"progression Start",    "event LevelStarted", "app LevelStart",
+                                             "progression Complete", "event LevelComplete", "app LevelComplete"};
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "content/GameContent.h"
+#include "platform/ads/MobileAds.h"
 #include "platform/app/App.h"
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
@@ -46,6 +47,7 @@ GameHarness::~GameHarness() {
 
 void GameHarness::Boot(int startScene) {
   Application::ResetRunState();
+  ads::ResetNetwork();  // a new launch: no ads loaded, nothing told to the partners
   Application::SetPersistentDataPath(dir);
   Application::SetHeadless(true);
   PlayerPrefs::Open(dir);

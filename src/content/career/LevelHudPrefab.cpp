@@ -3,6 +3,7 @@
 // spawner, the driving buttons, the tools, the currencies, and the pause, complete, lose,
 // welcome, go-home and skip popups. The spawner, the HUD controller, the driving input and
 // the car set-up live on the canvas object itself.
+#include "content/AdsContent.h"
 #include "content/career/CareerContent.h"
 #include "content/cars/CarTable.h"
 #include "content/cars/ExtraCars.h"
@@ -360,6 +361,8 @@ GameObject* BuildLevelHud() {
                                        onHud([](CanvasManager_& m) { m.Reward2xWatchVideo(); }), hud::Icon::Video);
   VideoButton(*twice, "2X REWARD");
   win->btn2x = &twice->gameObject();
+  // Below the popup's panel: one of the maker's other games.
+  BuildNativeAdPanel(&complete->transform(), "LevelComplete", 520, 100, 0, -305);
   hud::LabelButton(flow::names::kCompleteNextButton, panel, "LEVELS", hud::kGreen, {210, 76}, {-225, -120},
                    onWin([](WinPopUp& w) { w.LevelScreen(); }), hud::Icon::Play, hud::Click::ByHandler);
   hud::LabelButton(flow::names::kCompleteRestartButton, panel, "RETRY", hud::kBlue, {210, 76}, {0, -120},

@@ -14,6 +14,7 @@
 #include "content/menus/MenuArt.h"
 #include "content/menus/MenuScenes.h"
 #include "content/menus/MenuTour.h"
+#include "content/AdsContent.h"
 #include "content/AutoPlayer.h"
 #include "flow/Keys.h"
 #include "flow/Scenes.h"
@@ -43,6 +44,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/CanvasGroup.h"
+#include "promo/NewGame.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/FocusNavigator.h"
@@ -328,6 +330,17 @@ void BuildMainMenuScene() {
   Button* tilt = MenuButton("Tilt Button", &controls->transform(), "Tilt", {156, 60}, {-82, 0}, palette::kAccent, sprites::kTilt, 24);
   Button* buttons = MenuButton("Buttons Button", &controls->transform(), "Buttons", {156, 60}, {82, 0}, palette::kAccent, sprites::kPad, 24);
 
+  // The maker's other games: a native promotion panel and the new-game button.
+  GameObject* nativeAd = BuildNativeAdPanel(r, "MainMenu", 440, 140, -250, 175);
+  if (auto* rt = nativeAd->GetComponent<RectTransform>()) rt->SetAnchors({1, 0.5f}, {1, 0.5f});
+  Button* newGame = MenuButton("New Game Button", r, "More games", {260, 60}, {-250, 70}, palette::kPanelLight, sprites::kPad, 24);
+  Anchor(*newGame, {1, 0.5f});
+  auto* newGameLink = newGame->gameObject().AddComponent<NewGame>();
+  Ref<NewGame> newGameRef(newGameLink);
+  newGame->onClick.AddListener([newGameRef] {
+    if (NewGame* n = newGameRef.Get()) n->NewGameButton();
+  });
+
   // Currencies, top right, above every panel of the menu.
   RectTransform* topBar = ui::CreateUiObject("Top Bar", &safe->transform(), {420, 60}, {-225, -45});
   topBar->SetAnchors({1, 1}, {1, 1});
@@ -435,6 +448,8 @@ void BuildMainMenuScene() {
   Button *cashWatch, *cashClose, *gemWatch, *gemClose;
   ui::Image* videoCash = popup("Watch Video Cash", "Not enough coins.\nWatch a video for 5000 coins?", sprites::kCoin, cashWatch, cashClose);
   ui::Image* videoGem = popup("Watch Video Gem", "Not enough gems.\nWatch a video for 1 gem?", sprites::kGem, gemWatch, gemClose);
+  AddVideoAdsButton(*cashWatch);
+  AddVideoAdsButton(*gemWatch);
   customize->gameObject().SetActive(false);
   upgradeMenu->gameObject().SetActive(false);
 
