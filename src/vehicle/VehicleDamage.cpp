@@ -71,6 +71,11 @@ void VehicleDamage::Awake() {
 
   vehicleHealth_ = gameObject().GetComponent<VehicleHealth>();
   damageCompleteState = kIdle;
+  // A few collisions in one frame, each with a handful of contact points (4 per touching
+  // pair of shapes); more grow the storage once.
+  pendingHits.resize(4);
+  for (Collision& hit : pendingHits) hit.contacts.reserve(16);
+  pendingHitCount = 0;
 }
 
 void VehicleDamage::FixedUpdate() {
@@ -80,25 +85,32 @@ void VehicleDamage::FixedUpdate() {
 
 void VehicleDamage::OnCollisionEnter(const Collision& collision) {
   if (damageCompleteState != kIdle) return;
-  StartCoroutine(DamagePass(collision));
+  if (Time::frameCount() != pendingHitFrame) {
+    pendingHitFrame = Time::frameCount();
+    pendingHitCount = 0;
+  }
+  if (pendingHitCount == pendingHits.size()) pendingHits.emplace_back();
+  pendingHits[pendingHitCount] = collision;  // fits the contacts kept from earlier hits
+  StartCoroutine(DamagePass(pendingHitCount++));
 }
 
-Sequence VehicleDamage::DamagePass(Collision collision) {
+Sequence VehicleDamage::DamagePass(size_t hit) {
   co_await WaitEndOfFrame();
   if (hitTime != 0) co_return;
-  const Vec3 v = collision.relativeVelocity;
+  const Vec3 v = pendingHits[hit].relativeVelocity;
   if (SqrMagnitude(v) * damageFactor <= 1 || strength >= 1) co_return;
   const Vec3 direction = Normalized(v);
   const float speed = Magnitude(v);
   int used = 0;
   bool soundPlayed = false, sparksPlayed = false;
   hitTime = collisionTimeGap;
-  const int n = collision.contactCount();
+  const int n = pendingHits[hit].contactCount();
   damageCompleteState = n;
   int outstanding = n;
   const bool chase = flow::keys::Mode.Get() == flow::modes::kPoliceCarChase;
   for (int i = 0; i < n; ++i) {
-    const ContactPoint& contact = collision.contacts[static_cast<size_t>(i)];
+    // Looked up again on every round: the deformation below waits for frames.
+    const ContactPoint& contact = pendingHits[hit].contacts[static_cast<size_t>(i)];
     const Collider* other = contact.otherCollider.Get();
     const bool high = tr && tr->InverseTransformPoint(contact.point).y > collisionIgnoreHeight;
     const bool damaging = other && ((VehicleGlobals::damageMask >> other->gameObject().layer) & 1u) != 0;

@@ -104,7 +104,15 @@ class VehicleDamage : public cc::Component {
   void WriteBackAll();
 
  private:
-  cc::Sequence DamagePass(cc::Collision collision);
+  // Collisions waiting for their damage pass, copied into storage kept between impacts so an
+  // impact does not allocate. Every pass resumes at the end of the frame it was started in,
+  // and the one that goes on to deform closes the gate (damageCompleteState) until it ends:
+  // the slots of an earlier frame are therefore free again.
+  std::vector<cc::Collision> pendingHits;
+  size_t pendingHitCount = 0;
+  int64_t pendingHitFrame = -1;
+
+  cc::Sequence DamagePass(size_t hit);
   cc::Sequence DeformSequence(cc::Vec3 damagePoint, cc::Vec3 damageForce, float damageForceLimit,
                               cc::Vec3 surfaceNormal, cc::ContactPoint colPoint, bool useContactPoint);
   cc::Sequence Finalize();
