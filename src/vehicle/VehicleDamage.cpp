@@ -71,9 +71,10 @@ void VehicleDamage::Awake() {
 
   vehicleHealth_ = gameObject().GetComponent<VehicleHealth>();
   damageCompleteState = kIdle;
-  // A few collisions in one frame, each with a handful of contact points (4 per touching
-  // pair of shapes); more grow the storage once.
-  pendingHits.resize(4);
+  // The collisions of one frame, each with a handful of contact points (4 per touching
+  // pair of shapes). A slow frame runs several physics steps and can meet the same wall a
+  // few times over; more still grow the storage once.
+  pendingHits.resize(16);
   for (Collision& hit : pendingHits) hit.contacts.reserve(16);
   pendingHitCount = 0;
 }
