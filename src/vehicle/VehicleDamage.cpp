@@ -89,6 +89,12 @@ void VehicleDamage::Awake() {
 
   vehicleHealth_ = gameObject().GetComponent<VehicleHealth>();
   damageCompleteState = kIdle;
+  // The collisions of one frame, each with a handful of contact points (4 per touching
+  // pair of shapes). A slow frame runs several physics steps and can meet the same wall a
+  // few times over; more still grow the storage once.
+  pendingHits.resize(16);
+  for (PendingHit& hit : pendingHits) hit.collision.contacts.reserve(16);
+  pendingHitCount = 0;
 }
 
 void VehicleDamage::FixedUpdate() {
@@ -98,34 +104,47 @@ void VehicleDamage::FixedUpdate() {
 
 void VehicleDamage::OnCollisionEnter(const Collision& collision) {
   if (damageCompleteState != kIdle) return;
-  StartCoroutine(DamagePass(collision, transform().position(), transform().rotation()));
+  if (Time::frameCount() != pendingHitFrame) {
+    pendingHitFrame = Time::frameCount();
+    pendingHitCount = 0;
+  }
+  if (pendingHitCount == pendingHits.size()) pendingHits.emplace_back();
+  PendingHit& pending = pendingHits[pendingHitCount];
+  pending.collision = collision;  // fits the contacts kept from earlier hits
+  pending.position = transform().position();
+  pending.rotation = transform().rotation();
+  StartCoroutine(DamagePass(pendingHitCount++));
 }
 
-Sequence VehicleDamage::DamagePass(Collision collision, Vec3 hitPosition, Quat hitRotation) {
+Sequence VehicleDamage::DamagePass(size_t hit) {
   co_await WaitEndOfFrame();
   // A slow frame runs several physics steps after the one that found the hit, and the car
   // has moved on (at 50 m/s a metre a step): the contacts and the hit's direction are
   // taken along with it, so they stay where the car was struck.
-  const CarryAlong carry(hitPosition, hitRotation, transform());
-  collision.relativeVelocity = carry.Direction(collision.relativeVelocity);
-  for (ContactPoint& contact : collision.contacts) {
-    contact.point = carry.Point(contact.point);
-    contact.normal = carry.Direction(contact.normal);
+  {
+    PendingHit& pending = pendingHits[hit];
+    const CarryAlong carry(pending.position, pending.rotation, transform());
+    pending.collision.relativeVelocity = carry.Direction(pending.collision.relativeVelocity);
+    for (ContactPoint& contact : pending.collision.contacts) {
+      contact.point = carry.Point(contact.point);
+      contact.normal = carry.Direction(contact.normal);
+    }
   }
   if (hitTime != 0) co_return;
-  const Vec3 v = collision.relativeVelocity;
+  const Vec3 v = pendingHits[hit].collision.relativeVelocity;
   if (SqrMagnitude(v) * damageFactor <= 1 || strength >= 1) co_return;
   const Vec3 direction = Normalized(v);
   const float speed = Magnitude(v);
   int used = 0;
   bool soundPlayed = false, sparksPlayed = false;
   hitTime = collisionTimeGap;
-  const int n = collision.contactCount();
+  const int n = pendingHits[hit].collision.contactCount();
   damageCompleteState = n;
   int outstanding = n;
   const bool chase = flow::keys::Mode.Get() == flow::modes::kPoliceCarChase;
   for (int i = 0; i < n; ++i) {
-    const ContactPoint& contact = collision.contacts[static_cast<size_t>(i)];
+    // Looked up again on every round: the deformation below waits for frames.
+    const ContactPoint& contact = pendingHits[hit].collision.contacts[static_cast<size_t>(i)];
     const Collider* other = contact.otherCollider.Get();
     const bool high = tr && tr->InverseTransformPoint(contact.point).y > collisionIgnoreHeight;
     const bool damaging = other && ((VehicleGlobals::damageMask >> other->gameObject().layer) & 1u) != 0;

@@ -104,8 +104,21 @@ class VehicleDamage : public cc::Component {
   void WriteBackAll();
 
  private:
-  /// `hitPosition`, `hitRotation`: the car's pose when the collision was found.
-  cc::Sequence DamagePass(cc::Collision collision, cc::Vec3 hitPosition, cc::Quat hitRotation);
+  // Collisions waiting for their damage pass, copied into storage kept between impacts so an
+  // impact does not allocate, with the car's pose when each was found. Every pass resumes at
+  // the end of the frame it was started in, and the one that goes on to deform closes the
+  // gate (damageCompleteState) until it ends: the slots of an earlier frame are therefore
+  // free again.
+  struct PendingHit {
+    cc::Collision collision;
+    cc::Vec3 position{0, 0, 0};
+    cc::Quat rotation = cc::kQuatIdentity;
+  };
+  std::vector<PendingHit> pendingHits;
+  size_t pendingHitCount = 0;
+  int64_t pendingHitFrame = -1;
+
+  cc::Sequence DamagePass(size_t hit);
   cc::Sequence DeformSequence(cc::Vec3 damagePoint, cc::Vec3 damageForce, float damageForceLimit,
                               cc::Vec3 surfaceNormal, cc::ContactPoint colPoint, bool useContactPoint);
   cc::Sequence Finalize();

@@ -191,18 +191,19 @@ TEST_F(CommandLine, StatsPrintsOneLineWithEveryFigure) {
     if (line.rfind("stats: ", 0) == 0) statsLine = line, ++statsLines;
   ASSERT_EQ(statsLines, 1) << run.output;
   std::istringstream words(statsLine);
-  std::string w[16];
+  std::string w[18];
   for (auto& word : w) words >> word;
   const char* names[] = {"stats:", "frames", "fps-mean", "frame-ms-p50", "p99", "peak-rss-mb", "allocs-per-frame",
-                         "load-ms"};
+                         "load-ms", "game-allocs-per-frame"};
   EXPECT_EQ(w[0], names[0]);
-  for (int i = 1; i < 8; ++i) EXPECT_EQ(w[2 * i - 1], names[i]) << statsLine;
+  for (int i = 1; i < 9; ++i) EXPECT_EQ(w[2 * i - 1], names[i]) << statsLine;
   EXPECT_EQ(w[2], "240");  // 4 s headless at 60 frames a second
   EXPECT_GT(std::stod(w[4]), 0);                       // fps-mean
   EXPECT_LE(std::stod(w[6]), std::stod(w[8]) + 0.05);  // p50 <= p99
   EXPECT_GT(std::stod(w[10]), 1);                      // peak-rss-mb
   EXPECT_NE(w[12], "n/a");          // the menu ran for a while after its warm-up
   EXPECT_GT(std::stod(w[14]), 0);   // the boot's load of the main menu
+  EXPECT_LE(std::stod(w[16]), std::stod(w[12]));  // the game's share of the allocations
   std::string extra;
   EXPECT_FALSE(words >> extra) << statsLine;
 }

@@ -11,6 +11,7 @@
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
 #include "platform/app/RunStats.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/AllocationScope.h"
@@ -47,11 +48,14 @@ TEST(SteadyFrame, TheAutopilotDrivingTheFirstCareerLevelAllocatesNothing) {
   EXPECT_EQ(h.ActiveScene(), flow::kFirstCareerLevel) << "the level should still be running";
 }
 
-TEST(SteadyFrame, AWholeAutopilotedCareerLevelAllocatesNothingUntilItIsWon) {
+TEST(SteadyFrame, AWholeAutopilotedCareerLevelAllocatesNothingFromStartToTheMenu) {
   // The whole drive counted as --stats counts it: every frame that neither loads nor falls
   // in the warm-up after an activation. Rings taken (a one-shot sound, a ring switched off,
-  // the arrow's next target), skids, crashes against the scenery and landed jumps all
-  // come from storage made while the level loaded.
+  // the arrow's next target), skids, crashes against the scenery and the dents they start,
+  // landed jumps, the winning ring (progress saved, the result reported to the analytics
+  // file and the log, the finish sequence started) and the level-complete message all come
+  // from storage made while the level loaded. The count goes on through the win and the
+  // autopilot's way home into the main menu, where it ends the run.
   test::HarnessOptions o;
   o.startScene = flow::kFirstCareerLevel;
   o.autoplay = true;
@@ -61,6 +65,7 @@ TEST(SteadyFrame, AWholeAutopilotedCareerLevelAllocatesNothingUntilItIsWon) {
   ASSERT_NE(level, nullptr);
   const int rings = static_cast<int>(level->ringPosition.size());
   ASSERT_GT(rings, 1);
+  const Ref<LevelManager> levelRef(level);
 
   struct Counted {
     int64_t frame;
@@ -68,25 +73,32 @@ TEST(SteadyFrame, AWholeAutopilotedCareerLevelAllocatesNothingUntilItIsWon) {
   };
   std::vector<Counted> allocating;
   allocating.reserve(64);
-  int64_t steadyFrames = 0;
+  int64_t steadyFrames = 0, steadyAfterWin = 0;
   bool won = false;
-  for (int i = 0; i < 60 * 60 && !won; ++i) {
+  bool menuReached = false;
+  // The run keeps no log lines (the harness's capture would copy each "result:" line).
+  h.log().SetRecording(false);
+  // The autopilot quits once it is back in the menu, which ends a real run.
+  for (int i = 0; i < 60 * 80 && !Application::QuitRequested(); ++i) {
     const bool loadingBefore = engine.LoadInProgress();
     test::AllocationScope scope;
     h.Frame();
     const uint64_t count = scope.Count();
-    // The frame that takes the last ring wins the level: progress is saved, the result is
-    // reported to the analytics services and the finish sequence starts. That one frame is
-    // an event of its own and is left out.
-    won = level->collectedRings == rings;
+    menuReached = menuReached || h.ActiveScene() == flow::kMainMenu;
+    if (const LevelManager* l = levelRef.Get()) won = won || l->collectedRings == rings;
     const bool steady = !loadingBefore && !engine.LoadInProgress() &&
                         engine.clock().frameCount > engine.LastActivationFrame() + RunStats::kWarmupFrames;
-    if (!steady || won) continue;
+    if (!steady) continue;
     ++steadyFrames;
+    if (won) ++steadyAfterWin;
     if (count > 0) allocating.push_back({engine.clock().frameCount, count});
   }
-  ASSERT_TRUE(won) << "the autopilot should win level 1 within a minute";
+  ASSERT_TRUE(won) << "the autopilot should win level 1";
+  h.log().SetRecording(true);
+  EXPECT_TRUE(menuReached) << "the autopilot should go home after the win";
+  EXPECT_TRUE(Application::QuitRequested()) << "the autopilot should end the run in the menu";
   EXPECT_GT(steadyFrames, 600) << "most of the drive should count";
+  EXPECT_GT(steadyAfterWin, 60) << "the level-complete stretch should count";
   std::string report;
   for (const Counted& c : allocating)
     report += " frame " + std::to_string(c.frame) + ": " + std::to_string(c.allocations) + ";";

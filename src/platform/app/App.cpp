@@ -317,7 +317,7 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
       } else if (options.seconds >= 0 && Time::unscaledTime() >= options.seconds) {
         break;
       }
-      const uint64_t allocationsBefore = AllocationCount();
+      const uint64_t allocationsBefore = AllocationCount(), gameAllocationsBefore = GameAllocationCount();
       const bool loadingBefore = engine.LoadInProgress();
       engine.Frame(options.headless ? 1.0f / 60.0f : static_cast<float>(std::min(lastFrameSeconds, 0.25)));
       if (!options.headless) pacer.Pace(SteadySeconds() - frameStart);
@@ -326,7 +326,8 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
       if (stats) {
         const bool steady = !loadingBefore && !engine.LoadInProgress() &&
                             engine.clock().frameCount > engine.LastActivationFrame() + RunStats::kWarmupFrames;
-        stats->AddFrame(lastFrameSeconds, AllocationCount() - allocationsBefore, steady);
+        stats->AddFrame(lastFrameSeconds, AllocationCount() - allocationsBefore, steady,
+                        GameAllocationCount() - gameAllocationsBefore);
       }
       frameStart = frameEnd;
     }

@@ -8,13 +8,14 @@
 
 namespace cc {
 
-void RunStats::AddFrame(double seconds, uint64_t allocations, bool steady) {
+void RunStats::AddFrame(double seconds, uint64_t allocations, bool steady, uint64_t gameAllocations) {
   ++frames;
   const double bin = std::floor(std::max(0.0, seconds * 1000.0) / kBinMs);
   histogram[static_cast<size_t>(std::min(bin, static_cast<double>(kBins - 1)))]++;
   if (steady) {
     ++steadyFrames;
     steadyAllocations += allocations;
+    steadyGameAllocations += gameAllocations;
   }
 }
 
@@ -38,12 +39,14 @@ double RunStats::PeakRssMb() {
 
 std::string RunStats::Line() const {
   const double fps = wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0;
-  const std::string allocs =
-      steadyFrames > 0 ? fmt::format("{:.2f}", static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames))
-                       : std::string("n/a");
+  auto perFrame = [this](uint64_t total) {
+    return steadyFrames > 0 ? fmt::format("{:.2f}", static_cast<double>(total) / static_cast<double>(steadyFrames))
+                            : std::string("n/a");
+  };
   return fmt::format("stats: frames {} fps-mean {:.1f} frame-ms-p50 {:.2f} p99 {:.2f} peak-rss-mb {:.1f} "
-                     "allocs-per-frame {} load-ms {:.1f}",
-                     frames, fps, FrameMsAt(0.5), FrameMsAt(0.99), PeakRssMb(), allocs, longestLoad * 1000.0);
+                     "allocs-per-frame {} load-ms {:.1f} game-allocs-per-frame {}",
+                     frames, fps, FrameMsAt(0.5), FrameMsAt(0.99), PeakRssMb(), perFrame(steadyAllocations),
+                     longestLoad * 1000.0, perFrame(steadyGameAllocations));
 }
 
 }  // namespace cc

@@ -17,8 +17,10 @@ class RunStats {
 
   /// One frame: its real duration (start to the next frame's start, pacing included), the
   /// main thread's allocations during it, and whether it was a steady frame (no load
-  /// building or activating, not within the warm-up after an activation).
-  void AddFrame(double seconds, uint64_t allocations, bool steady);
+  /// building or activating, not within the warm-up after an activation). `gameAllocations`
+  /// is the part made outside the graphics driver's calls.
+  void AddFrame(double seconds, uint64_t allocations, bool steady, uint64_t gameAllocations);
+  void AddFrame(double seconds, uint64_t allocations, bool steady) { AddFrame(seconds, allocations, steady, allocations); }
   /// The run's wall time from the first frame's start to the last frame's end.
   void SetWallSeconds(double seconds) { wallSeconds = seconds; }
   void SetLongestLoadSeconds(double seconds) { longestLoad = seconds; }
@@ -28,7 +30,9 @@ class RunStats {
   double FrameMsAt(double q) const;
 
   /// The one line: "stats: frames N fps-mean F frame-ms-p50 A p99 B peak-rss-mb R
-  /// allocs-per-frame K load-ms L". allocs-per-frame reads "n/a" when no frame was steady.
+  /// allocs-per-frame K load-ms L game-allocs-per-frame G". The allocation figures read
+  /// "n/a" when no frame was steady; G leaves out what the graphics driver allocates inside
+  /// its calls (zero headless, where there is no driver).
   std::string Line() const;
 
   /// Peak resident set of this process so far, in MiB.
@@ -41,6 +45,7 @@ class RunStats {
   int64_t frames = 0;
   int64_t steadyFrames = 0;
   uint64_t steadyAllocations = 0;
+  uint64_t steadyGameAllocations = 0;
   double wallSeconds = 0;
   double longestLoad = 0;
 };

@@ -10,10 +10,17 @@
 namespace {
 thread_local uint64_t gAllocations = 0;
 thread_local uint64_t gBytes = 0;
+thread_local uint64_t gGameAllocations = 0;
+thread_local int gDriverDepth = 0;
 
-void* Allocate(std::size_t size) {
+void Count(std::size_t size) {
   ++gAllocations;
   gBytes += size;
+  if (gDriverDepth == 0) ++gGameAllocations;
+}
+
+void* Allocate(std::size_t size) {
+  Count(size);
   if (size == 0) size = 1;
   for (;;) {
     if (void* p = std::malloc(size)) return p;
@@ -24,8 +31,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::size_t alignment) {
-  ++gAllocations;
-  gBytes += size;
+  Count(size);
   if (alignment < sizeof(void*)) alignment = sizeof(void*);
   if (size == 0) size = alignment;
   for (;;) {
@@ -41,6 +47,9 @@ void* AllocateAligned(std::size_t size, std::size_t alignment) {
 namespace cc {
 uint64_t AllocationCount() { return gAllocations; }
 uint64_t AllocatedBytes() { return gBytes; }
+uint64_t GameAllocationCount() { return gGameAllocations; }
+DriverAllocationScope::DriverAllocationScope() { ++gDriverDepth; }
+DriverAllocationScope::~DriverAllocationScope() { --gDriverDepth; }
 }  // namespace cc
 
 void* operator new(std::size_t size) { return Allocate(size); }

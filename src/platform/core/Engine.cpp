@@ -26,6 +26,11 @@ Engine::Engine(const EngineSettings& s) : settings(s) {
   propagateStack.reserve(256);
   propagateOrder.reserve(1024);
   propagateComponents.reserve(1024);
+  // Sequences start on impacts, rings and popups: their runners come from here.
+  constexpr size_t kSpareRunners = 64;
+  runners.reserve(kSpareRunners * 2);
+  spareRunners.reserve(kSpareRunners * 2);
+  for (size_t i = 0; i < kSpareRunners; ++i) spareRunners.push_back(std::make_unique<SequenceRunner>());
   persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   activeScene = std::make_unique<Scene>("Untitled", -1);
 }
@@ -236,7 +241,13 @@ Coroutine Engine::StartSequence(Component& owner, Sequence sequence) {
                owner.owner->name);
     return {};
   }
-  auto runner = std::make_unique<SequenceRunner>();
+  std::unique_ptr<SequenceRunner> runner;
+  if (spareRunners.empty()) {
+    runner = std::make_unique<SequenceRunner>();
+  } else {
+    runner = std::move(spareRunners.back());
+    spareRunners.pop_back();
+  }
   SequenceRunner* r = runner.get();
   r->id = nextSequenceId++;
   r->ownerSlot = owner.SlotIndex();
@@ -292,8 +303,22 @@ void Engine::ResumeWaiting(WaitKind kind) {
     r->leaf.resume();
     --runnerDepth;
   }
-  if (runnerDepth == 0)
-    std::erase_if(runners, [](const std::unique_ptr<SequenceRunner>& r) { return r->stopped || r->finished; });
+  if (runnerDepth == 0) {
+    // Ended runners go back to the spares in place of being freed; the kept ones keep
+    // their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < runners.size(); ++i) {
+      if (!runners[i]->stopped && !runners[i]->finished) {
+        if (kept != i) runners[kept] = std::move(runners[i]);
+        ++kept;
+        continue;
+      }
+      std::unique_ptr<SequenceRunner> ended = std::move(runners[i]);
+      *ended = SequenceRunner{};  // destroys the frame and the wait condition
+      spareRunners.push_back(std::move(ended));
+    }
+    runners.resize(kept);
+  }
 }
 
 void Engine::ScheduleCall(Component& owner, const std::string& name, float delay, float rate,

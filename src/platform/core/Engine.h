@@ -206,6 +206,9 @@ class Engine {
   int buildDepth = 0;
   std::vector<Ref<Component>> pendingAwake;
   std::vector<std::unique_ptr<SequenceRunner>> runners;
+  // Runners of ended sequences, reset and kept for the next start (their addresses stay
+  // put: a running frame's promise points at its runner).
+  std::vector<std::unique_ptr<SequenceRunner>> spareRunners;
   uint64_t nextSequenceId = 1;
   int runnerDepth = 0;
   std::vector<ScheduledCall> calls;

@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <array>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -28,15 +30,35 @@ void GameObject::Attach(std::unique_ptr<Component> component, UpdatePhases phase
   Engine::Get().AttachComponent(*this, std::move(component), phases);
 }
 
+namespace {
+// Messages are sent on the main thread only. Filled before main, so the first message of a
+// run does not grow them in the middle of a frame.
+constexpr int kSendDepths = 8;
+std::array<std::vector<Ref<Component>>, kSendDepths> MakeSendTargets() {
+  std::array<std::vector<Ref<Component>>, kSendDepths> lists;
+  for (auto& list : lists) list.reserve(64);
+  return lists;
+}
+std::array<std::vector<Ref<Component>>, kSendDepths> gSendTargets = MakeSendTargets();
+int gSendDepth = 0;
+}  // namespace
+
 void GameObject::SendMessage(const std::string& messageName, const MessageArg& arg) {
   bool handled = false;
   if (activeInHierarchy()) {
-    // Copy: a handler may add components to this object.
-    std::vector<Ref<Component>> targets;
+    // Copy: a handler may add components to this object. The copy lives in a list kept per
+    // nesting depth (a handler may send a message itself), so a message allocates nothing.
+    std::vector<Ref<Component>> deeper;
+    std::vector<Ref<Component>>& targets =
+        gSendDepth < kSendDepths ? gSendTargets[static_cast<size_t>(gSendDepth)] : deeper;
+    targets.clear();
     for (auto& c : components) targets.emplace_back(c.get());
-    for (auto& ref : targets)
-      if (Component* c = ref.Get(); c && !c->IsDestroying())
+    ++gSendDepth;
+    for (size_t i = 0; i < targets.size(); ++i)
+      if (Component* c = targets[i].Get(); c && !c->IsDestroying())
         handled = c->HandleMessage(messageName, arg) || handled;
+    --gSendDepth;
+    targets.clear();
   }
   if (!handled) Log::Error("SendMessage {} has no receiver on {}", messageName, name);
 }

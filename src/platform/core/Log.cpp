@@ -167,7 +167,8 @@ void Write(LogLevel level, std::string_view raw) {
       s.fileBytes += lineBytes;
     }
   }
-  for (Capture* c : s.captures) c->lines.push_back({level, std::string(text)});
+  for (Capture* c : s.captures)
+    if (c->recording) c->lines.push_back({level, std::string(text)});
 }
 
 bool OpenFile(const std::string& path, uint64_t maxBytes) {

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,15 @@ inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 template <class... Args>
 void Info(fmt::format_string<Args...> format, Args&&... args) {
-  Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+  fmt::memory_buffer line;  // inline storage: a line of a few hundred characters stays off the heap
+  fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
+  Write(LogLevel::Info, std::string_view(line.data(), line.size()));
 }
 template <class... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
-  Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+  fmt::memory_buffer line;  // inline storage: a line of a few hundred characters stays off the heap
+  fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
+  Write(LogLevel::Error, std::string_view(line.data(), line.size()));
 }
 
 /// Size at which the log file is rotated, bytes.
@@ -74,10 +79,14 @@ class Capture {
   /// True when any line (either level) contains `text`.
   bool Contains(std::string_view text) const;
   void Clear() { lines.clear(); }
+  /// While off, lines are not kept: a test that counts a run's allocations sees what a run
+  /// without a capture does.
+  void SetRecording(bool on) { recording = on; }
 
  private:
   friend void Write(LogLevel, std::string_view);
   std::vector<LogLine> lines;
+  bool recording = true;
 };
 
 }  // namespace Log

@@ -1,11 +1,98 @@
 #include "platform/core/Sequence.h"
 
+#include <array>
 #include <cstdio>
 #include <exception>
+#include <mutex>
+#include <new>
 
 #include "platform/core/Time.h"
 
 namespace cc {
+
+namespace {
+// Size classes double from 128 bytes: a wait-a-second sequence is ~100 bytes, a sequence
+// holding a copied collision a few hundred. Sequences normally start and end on the main
+// thread; the lock keeps a start on another thread correct and costs nothing uncontended.
+constexpr std::size_t kSmallestClass = 128;
+constexpr int kClasses = 6;  // 128 .. 4096
+static_assert(kSmallestClass << (kClasses - 1) == SequenceFramePool::kLargestFrame);
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+class FramePool {
+ public:
+  void* Take(std::size_t size) {
+    const int c = ClassOf(size);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!prewarmed) Prewarm();
+    ++inUse;
+    if (FreeBlock* block = free[static_cast<size_t>(c)]) {
+      free[static_cast<size_t>(c)] = block->next;
+      return block;
+    }
+    return ::operator new(ClassSize(c));
+  }
+  void Give(void* frame, std::size_t size) noexcept {
+    const int c = ClassOf(size);
+    std::lock_guard<std::mutex> lock(mutex);
+    --inUse;
+    auto* block = static_cast<FreeBlock*>(frame);
+    block->next = free[static_cast<size_t>(c)];
+    free[static_cast<size_t>(c)] = block;
+  }
+  int InUse() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return inUse;
+  }
+
+ private:
+  static int ClassOf(std::size_t size) {
+    int c = 0;
+    while ((kSmallestClass << c) < size) ++c;
+    return c;
+  }
+  static std::size_t ClassSize(int c) { return kSmallestClass << c; }
+  void Prewarm() {
+    // The first sequence of the run (a scene's start-up, while it loads) fills every class.
+    prewarmed = true;
+    for (int c = 0; c < kClasses; ++c)
+      for (int i = 0; i < SequenceFramePool::kPrewarmedFrames; ++i) {
+        auto* block = static_cast<FreeBlock*>(::operator new(ClassSize(c)));
+        block->next = free[static_cast<size_t>(c)];
+        free[static_cast<size_t>(c)] = block;
+      }
+  }
+
+  std::mutex mutex;
+  std::array<FreeBlock*, kClasses> free{};
+  bool prewarmed = false;
+  int inUse = 0;
+};
+
+// Never destroyed: frames may still be freed while static objects are torn down.
+FramePool& Pool() {
+  static auto* pool = new FramePool();
+  return *pool;
+}
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+  if (size > SequenceFramePool::kLargestFrame) return ::operator new(size);
+  return Pool().Take(size);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (size > SequenceFramePool::kLargestFrame) {
+    ::operator delete(frame);
+    return;
+  }
+  Pool().Give(frame, size);
+}
+
+int SequenceFramePool::FramesInUse() { return Pool().InUse(); }
 
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();

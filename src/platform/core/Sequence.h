@@ -12,6 +12,7 @@
 // A sequence stops when its owner is destroyed or its object deactivated. After every
 // resume, re-resolve anything kept across the wait (Ref<T>), never a raw pointer.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -34,6 +35,12 @@ class Sequence {
   };
 
   struct promise_type {
+    // Frames come from a pool of recycled blocks (see SequenceFramePool), so starting a
+    // sequence on an impact or a ring does not reach the heap; a frame bigger than the
+    // largest block falls back to it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     SequenceRunner* runner = nullptr;
     std::coroutine_handle<> continuation;
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
@@ -124,6 +131,16 @@ struct WaitUntil {
   bool await_ready() const { return condition(); }
   void await_suspend(Sequence::Handle h) noexcept;
   void await_resume() const noexcept {}
+};
+
+/// The pool behind sequence frames: blocks in a few size classes, kept on free lists when
+/// a sequence ends. Each class starts with kPrewarmedFrames blocks; a class that runs dry
+/// grows by one heap block, which then stays in the pool.
+struct SequenceFramePool {
+  static constexpr std::size_t kLargestFrame = 4096;  ///< bytes; bigger frames use the heap
+  static constexpr int kPrewarmedFrames = 32;         ///< per size class
+  /// Blocks currently handed out, for tests.
+  static int FramesInUse();
 };
 
 /// Identifies a started sequence, for StopCoroutine.

@@ -2,7 +2,7 @@
 // Internal to the GL backend: a linked shader program. Shader bodies are written once in
 // the common subset of GLSL 3.30 and GLSL ES 3.00; the version line (and precision lines
 // for ES) are prepended here, so a phone build runs the same sources.
-#include <epoxy/gl.h>
+#include "platform/render/GlDriver.h"
 
 #include <string>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 // Internal to the GL backend: GPU copies of meshes, textures, cubemaps and render targets,
 // made on first use and refreshed when the CPU object's version changes. Entries whose
 // CPU object is gone, or that went unused for a while, are freed by Sweep().
-#include <epoxy/gl.h>
+#include "platform/render/GlDriver.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // Internal to the GL backend: draws what one camera sees — sky, shadow map of the sun,
 // opaque meshes front to back, transparent ones back to front, particles and the radial
 // blur — into a framebuffer.
-#include <epoxy/gl.h>
+#include "platform/render/GlDriver.h"
 
 #include <memory>
 #include <unordered_map>

@@ -246,9 +246,12 @@ SmallPoly<Vec2> SectorOfRect(Vec2 lo, Vec2 hi, Vec2 centre, float start, float s
 }
 
 ui::Selectable* SelectableTargeting(const ui::Graphic& g) {
+  // Walks the components in place: every image asks this every frame.
   for (const Transform* t = &g.gameObject().transform(); t; t = t->parent())
-    for (ui::Selectable* s : t->gameObject().GetComponents<ui::Selectable>())
-      if (s->targetGraphic.Get() == &g && s->Enabled()) return s;
+    for (const std::unique_ptr<Component>& c : t->gameObject().Components())
+      if (auto* s = dynamic_cast<ui::Selectable*>(c.get());
+          s && !c->IsDestroying() && s->targetGraphic.Get() == &g && s->Enabled())
+        return s;
   return nullptr;
 }
 

@@ -3,7 +3,7 @@
 // drawing order. Shapes and text are built with Dear ImGui's draw lists and font atlas
 // (DejaVu fonts, each size baked the first time a text needs it); the resulting draw data
 // is drawn by our own GL code, which runs on desktop GL and GLES alike.
-#include <epoxy/gl.h>
+#include "platform/render/GlDriver.h"
 
 #include <cstdint>
 #include <set>

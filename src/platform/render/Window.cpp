@@ -1,12 +1,12 @@
 #include "platform/render/Window.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/GlDriver.h"
 #include "platform/render/Graphics.h"
 
 namespace cc::gl {
@@ -176,6 +176,9 @@ void Window::DrawableSize(int& width, int& height) const {
   if (width <= 0 || height <= 0) SDL_GetWindowSize(window, &width, &height);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window); }
+void Window::Swap() {
+  DriverAllocationScope driver;  // the swap runs the driver's queued work
+  SDL_GL_SwapWindow(window);
+}
 
 }  // namespace cc::gl

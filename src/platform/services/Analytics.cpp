@@ -1,6 +1,7 @@
 #include "platform/services/Analytics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/math/Math.h"
@@ -16,6 +17,37 @@ State& S() {
   static State s;
   return s;
 }
+
+// Events built by the calls below reuse one event per nesting depth (a service may send an
+// event while it records one), so an event of short names allocates nothing.
+constexpr int kEventDepths = 4;
+thread_local std::array<AnalyticsEvent, kEventDepths> tEvents = [] {
+  std::array<AnalyticsEvent, kEventDepths> events;
+  for (AnalyticsEvent& e : events) e.params.Reserve(8);
+  return events;
+}();
+thread_local int tEventDepth = 0;
+
+class ScratchEvent {
+ public:
+  explicit ScratchEvent(AnalyticsKind kind) {
+    event = tEventDepth < kEventDepths ? &tEvents[static_cast<size_t>(tEventDepth)] : &own;
+    ++tEventDepth;
+    event->kind = kind;
+    event->name.clear();
+    event->params.Clear();
+    event->campaign.clear();
+  }
+  ~ScratchEvent() { --tEventDepth; }
+  ScratchEvent(const ScratchEvent&) = delete;
+  ScratchEvent& operator=(const ScratchEvent&) = delete;
+  AnalyticsEvent& operator*() { return *event; }
+  AnalyticsEvent* operator->() { return event; }
+
+ private:
+  AnalyticsEvent own;
+  AnalyticsEvent* event;
+};
 
 }  // namespace
 
@@ -94,24 +126,32 @@ namespace Analytics {
 bool Record(const AnalyticsEvent& event) {
   State& s = S();
   for (Capture* c : s.captures) c->events.push_back(event);
-  // A copy: a service may install or remove services while it records.
-  std::vector<std::shared_ptr<IAnalytics>> services = s.services;
-  for (auto& service : services) service->Record(event);
-  return !services.empty();
+  // A copy: a service may install or remove services while it records. A few services fit
+  // on the stack.
+  constexpr size_t kOnStack = 8;
+  const size_t n = s.services.size();
+  if (n > kOnStack) {
+    std::vector<std::shared_ptr<IAnalytics>> services = s.services;
+    for (auto& service : services) service->Record(event);
+    return true;
+  }
+  std::array<std::shared_ptr<IAnalytics>, kOnStack> services;
+  std::copy(s.services.begin(), s.services.end(), services.begin());
+  for (size_t i = 0; i < n; ++i) services[i]->Record(event);
+  return n > 0;
 }
 
 static bool Single(const std::string& name, const std::string& parameterName, AnalyticsValue value) {
-  AnalyticsEvent e;
-  e.kind = AnalyticsKind::Event;
-  e.name = name;
-  e.params.Set(parameterName, std::move(value));
-  return Record(e);
+  ScratchEvent e(AnalyticsKind::Event);
+  e->name = name;
+  e->params.Set(parameterName, std::move(value));
+  return Record(*e);
 }
 
 bool LogEvent(const std::string& name) {
-  AnalyticsEvent e;
-  e.name = name;
-  return Record(e);
+  ScratchEvent e(AnalyticsKind::Event);
+  e->name = name;
+  return Record(*e);
 }
 bool LogEvent(const std::string& name, const std::string& p, const std::string& v) { return Single(name, p, v); }
 bool LogEvent(const std::string& name, const std::string& p, const char* v) { return Single(name, p, v); }
@@ -123,21 +163,26 @@ bool LogEvent(const std::string& name, const std::string& p, float v) { return S
 bool LogEvent(const std::string& name, const std::string& p, double v) { return Single(name, p, v); }
 
 bool LogAppEvent(const std::string& name, const AnalyticsParams& params) {
-  AnalyticsEvent e;
-  e.kind = AnalyticsKind::AppEvent;
-  e.name = name;
-  e.params = params;
-  return Record(e);
+  ScratchEvent e(AnalyticsKind::AppEvent);
+  e->name = name;
+  e->params = params;
+  return Record(*e);
+}
+
+bool LogAppEvent(const std::string& name, std::initializer_list<AnalyticsParams::Entry> params) {
+  ScratchEvent e(AnalyticsKind::AppEvent);
+  e->name = name;
+  e->params.Assign(params);
+  return Record(*e);
 }
 
 bool ProgressionEvent(ProgressionStatus status, const std::string& p1, const std::string& p2, const std::string& p3) {
-  AnalyticsEvent e;
-  e.kind = AnalyticsKind::Progression;
-  e.name = ProgressionStatusName(status);
-  e.params.Set("progression01", p1);
-  if (!p2.empty()) e.params.Set("progression02", p2);
-  if (!p3.empty()) e.params.Set("progression03", p3);
-  return Record(e);
+  ScratchEvent e(AnalyticsKind::Progression);
+  e->name = ProgressionStatusName(status);
+  e->params.Set("progression01", p1);
+  if (!p2.empty()) e->params.Set("progression02", p2);
+  if (!p3.empty()) e->params.Set("progression03", p3);
+  return Record(*e);
 }
 
 static bool Attribution(AnalyticsKind kind, const std::string& appId, const std::string& campaign,

@@ -51,6 +51,10 @@ class AnalyticsParams {
   AnalyticsParams(const std::map<std::string, AnalyticsValue>& map);  // NOLINT: implicit
 
   void Set(const std::string& name, AnalyticsValue value);  // replaces a present name
+  /// Replaces every parameter, keeping the storage already held.
+  void Assign(std::initializer_list<Entry> entries) { list.assign(entries); }
+  void Clear() { list.clear(); }
+  void Reserve(size_t count) { list.reserve(count); }
   const AnalyticsValue* Find(const std::string& name) const;
   const std::vector<Entry>& entries() const { return list; }
   size_t size() const { return list.size(); }
@@ -108,6 +112,8 @@ bool LogEvent(const std::string& name, const std::string& parameterName, int64_t
 bool LogEvent(const std::string& name, const std::string& parameterName, float value);
 bool LogEvent(const std::string& name, const std::string& parameterName, double value);
 bool LogAppEvent(const std::string& name, const AnalyticsParams& params = {});
+/// The same from a braced list of parameters, which stays on the caller's stack.
+bool LogAppEvent(const std::string& name, std::initializer_list<AnalyticsParams::Entry> params);
 bool ProgressionEvent(ProgressionStatus status, const std::string& progression01,
                       const std::string& progression02 = "", const std::string& progression03 = "");
 /// Attribution of a store-page opening (promoted app id, campaign, user parameters).

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -21,16 +24,95 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string UtcNow() {
+// The current UTC time as "2026-01-31T12:34:56.789Z", written into `buf`; its length.
+int UtcNow(char (&buf)[96]) {
   auto now = std::chrono::system_clock::now();
   std::time_t secs = std::chrono::system_clock::to_time_t(now);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm tm{};
   gmtime_r(&secs, &tm);
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-  return buf;
+  const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                              tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
+}
+
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF): the text
+// the direct writer below may copy as it stands.
+bool IsWellFormedUtf8(std::string_view s) {
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    int more = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+      more = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      more = 2;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      more = 3;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + static_cast<size_t>(more) >= n) return false;  // cut short
+    const auto second = static_cast<unsigned char>(s[i + 1]);
+    if (second < lo || second > hi) return false;
+    for (int k = 2; k <= more; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if (c < 0x80 || c > 0xBF) return false;
+    }
+    i += static_cast<size_t>(more) + 1;
+  }
+  return true;
+}
+
+// Appends `s` as a JSON string, escaped as the JSON library writes it without ASCII-only
+// output: quote, backslash and the short escapes; other control characters as six-character
+// escapes with lower-case hex digits.
+void AppendJsonString(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xF];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+// Whether the direct writer can write the event byte for byte as the JSON library would:
+// real numbers (the library's own shortest form) and broken UTF-8 (its replacement rules)
+// go through the library instead.
+bool DirectlyWritable(const AnalyticsEvent& event) {
+  if (!IsWellFormedUtf8(event.name) || !IsWellFormedUtf8(event.campaign)) return false;
+  for (auto& [k, v] : event.params.entries()) {
+    if (!IsWellFormedUtf8(k) || v.IsReal()) return false;
+    if (v.IsString() && !IsWellFormedUtf8(v.AsString())) return false;
+  }
+  return true;
 }
 
 Json ToJson(const AnalyticsValue& v) {
@@ -76,6 +158,7 @@ struct LocalAnalytics::Impl {
   uint64_t bytes = 0;  // size of the file as far as this process wrote it
   uint64_t maxBytes = kMaxFileBytes;
   bool reportedWriteError = false;
+  std::string line;  // the event being written
 
   // Moves the full file to "<path>.1" and starts a fresh one; false when that failed (the
   // file is then closed, so the disk cannot fill).
@@ -97,6 +180,7 @@ struct LocalAnalytics::Impl {
 LocalAnalytics::LocalAnalytics(std::string filePath, uint64_t maxBytes)
     : impl(std::make_unique<Impl>()), file(std::move(filePath)) {
   impl->maxBytes = maxBytes;
+  impl->line.reserve(1024);
   std::string why;
   impl->file = OpenRegularForAppend(file, &impl->bytes, &why);
   if (!impl->file)
@@ -107,9 +191,59 @@ LocalAnalytics::~LocalAnalytics() {
   if (impl->file) std::fclose(impl->file);
 }
 
+void LocalAnalytics::AppendJsonLine(const AnalyticsEvent& event, std::string& out) {
+  char time[96];
+  const int timeLength = UtcNow(time);
+  if (!DirectlyWritable(event)) {
+    out += LibraryJsonLine(event, std::string(time, static_cast<size_t>(timeLength)));
+    return;
+  }
+  // The same object the library writes: time, kind, name, the campaign when there is one,
+  // then the parameters, a repeated name keeping its first place and its last value.
+  out += "{\"time\":";
+  AppendJsonString(out, std::string_view(time, static_cast<size_t>(timeLength)));
+  out += ",\"kind\":";
+  AppendJsonString(out, AnalyticsKindName(event.kind));
+  out += ",\"name\":";
+  AppendJsonString(out, event.name);
+  if (!event.campaign.empty()) {
+    out += ",\"campaign\":";
+    AppendJsonString(out, event.campaign);
+  }
+  out += ",\"params\":{";
+  const auto& entries = event.params.entries();
+  bool first = true;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    bool repeated = false;
+    for (size_t j = 0; j < i && !repeated; ++j) repeated = entries[j].first == entries[i].first;
+    if (repeated) continue;
+    const AnalyticsValue* value = &entries[i].second;
+    for (size_t j = i + 1; j < entries.size(); ++j)
+      if (entries[j].first == entries[i].first) value = &entries[j].second;
+    if (!first) out += ',';
+    first = false;
+    AppendJsonString(out, entries[i].first);
+    out += ':';
+    if (value->IsInteger()) {
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, value->AsInteger()).ptr;
+      out.append(digits, end);
+    } else {
+      AppendJsonString(out, value->AsString());
+    }
+  }
+  out += "}}";
+}
+
 std::string LocalAnalytics::ToJsonLine(const AnalyticsEvent& event) {
+  std::string line;
+  AppendJsonLine(event, line);
+  return line;
+}
+
+std::string LocalAnalytics::LibraryJsonLine(const AnalyticsEvent& event, const std::string& time) {
   Json j;
-  j["time"] = UtcNow();
+  j["time"] = time;
   j["kind"] = AnalyticsKindName(event.kind);
   j["name"] = event.name;
   if (!event.campaign.empty()) j["campaign"] = event.campaign;
@@ -122,7 +256,11 @@ std::string LocalAnalytics::ToJsonLine(const AnalyticsEvent& event) {
 
 void LocalAnalytics::Record(const AnalyticsEvent& event) {
   if (!impl->file) return;
-  std::string line = ToJsonLine(event);
+  // One line buffer for the life of the service: an event of short names writes without
+  // reaching the heap once it has grown to fit.
+  std::string& line = impl->line;
+  line.clear();
+  AppendJsonLine(event, line);
   line += '\n';
   if (impl->bytes > 0 && impl->bytes + line.size() > impl->maxBytes && !impl->Rotate(file)) return;
   bool ok = std::fwrite(line.data(), 1, line.size(), impl->file) == line.size();

@@ -35,8 +35,13 @@ class LocalAnalytics : public IAnalytics {
 
   /// One event as its JSON line (without the newline).
   static std::string ToJsonLine(const AnalyticsEvent& event);
+  /// The same line appended to `out`: written directly, so a reused buffer serves it
+  /// without allocating.
+  static void AppendJsonLine(const AnalyticsEvent& event, std::string& out);
 
  private:
+  // The line as the JSON library writes it, for what the direct writer leaves to it.
+  static std::string LibraryJsonLine(const AnalyticsEvent& event, const std::string& time);
   struct Impl;
   std::unique_ptr<Impl> impl;
   std::string file;

@@ -1,7 +1,10 @@
 // Timed sequences, scheduled calls, the time scale and the fixed step.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/core/Time.h"
+#include "support/AllocationScope.h"
 #include "support/GameHarness.h"
 
 namespace cc {
@@ -127,6 +130,58 @@ TEST(Sequences, StopWhenTheOwnerIsDeactivatedOrDestroyed) {
   go->SetActive(false);
   EXPECT_EQ(r->StartCoroutine(r->Forever()).id, 0u);
   EXPECT_EQ(h.log().Count(LogLevel::Error, "inactive"), 1);
+}
+
+struct Counter : Component {
+  int ticks = 0;
+  int bigSum = 0;
+  Sequence Tick(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      co_await WaitNextFrame();
+      ++ticks;
+    }
+  }
+  Sequence Nested() {
+    co_await Tick(2);
+    co_await WaitEndOfFrame();
+    ++ticks;
+  }
+  // Its frame is bigger than the largest pooled block: it lives on the heap.
+  Sequence Big() {
+    std::array<int, 2000> values{};
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int>(i % 7);
+    co_await WaitNextFrame();
+    for (int v : values) bigSum += v;
+  }
+};
+
+TEST(Sequences, PooledFramesAndRunnersMakeAStartedSequenceAllocateNothing) {
+  test::GameHarness h(test::HarnessOptions::Bare());
+  auto* c = GameObject::Create("c")->AddComponent<Counter>();
+  const int inUseBefore = SequenceFramePool::FramesInUse();
+  c->StartCoroutine(c->Nested());  // the first start fills the pool
+  h.Frames(4);
+  ASSERT_EQ(c->ticks, 3);
+
+  test::AllocationScope scope;
+  for (int round = 0; round < 3; ++round) {
+    // More sequences at once than one round ends, nested ones among them.
+    for (int i = 0; i < 20; ++i) c->StartCoroutine(i % 2 ? c->Nested() : c->Tick(1 + i % 3));
+    h.Frames(5);
+  }
+  EXPECT_EQ(scope.Count(), 0u) << scope.Bytes() << " bytes";
+  EXPECT_EQ(c->ticks, 3 + 3 * (10 * 3 + (1 + 2 + 3 + 1 + 2 + 3 + 1 + 2 + 3 + 1)));
+  EXPECT_EQ(SequenceFramePool::FramesInUse(), inUseBefore) << "every ended frame goes back to the pool";
+
+  // A stopped sequence gives its frame back too, and a frame too big for the pool works.
+  c->StartCoroutine(c->Tick(100));
+  c->StartCoroutine(c->Big());
+  EXPECT_GT(SequenceFramePool::FramesInUse(), inUseBefore);
+  h.Frames(2);
+  EXPECT_EQ(c->bigSum, (2000 / 7) * 21 + (0 + 1 + 2 + 3 + 4));
+  c->StopAllCoroutines();
+  h.Frames(1);
+  EXPECT_EQ(SequenceFramePool::FramesInUse(), inUseBefore);
 }
 
 TEST(ScheduledCalls, OnceRepeatingAndCancel) {

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +14,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/services/LocalAnalytics.h"
+#include "support/AllocationScope.h"
 #include "support/ScratchMount.h"
 
 namespace cc {
@@ -102,6 +106,76 @@ TEST_F(AnalyticsTest, BadTextAndUnwritableFileDoNotStopTheGame) {
   EXPECT_TRUE(log.Contains("could not be opened"));
   Analytics::LogEvent("LevelStarted", "CareerMode", "1");
   EXPECT_EQ(broken->LinesWritten(), 0);
+}
+
+// The line as the JSON library writes it, with the time the writer under test put in.
+std::string LibraryLine(const AnalyticsEvent& e, const std::string& time) {
+  nlohmann::ordered_json j;
+  j["time"] = time;
+  j["kind"] = AnalyticsKindName(e.kind);
+  j["name"] = e.name;
+  if (!e.campaign.empty()) j["campaign"] = e.campaign;
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (auto& [k, v] : e.params.entries()) {
+    if (v.IsInteger()) params[k] = v.AsInteger();
+    else if (v.IsReal()) params[k] = std::isfinite(v.AsReal()) ? nlohmann::ordered_json(v.AsReal()) : nullptr;
+    else params[k] = v.AsString();
+  }
+  j["params"] = std::move(params);
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+TEST(AnalyticsJsonLineTest, WritesTheBytesTheJsonLibraryWrites) {
+  struct Case {
+    const char* what;
+    AnalyticsEvent event;
+  };
+  auto event = [](AnalyticsKind kind, std::string name, AnalyticsParams params, std::string campaign = "") {
+    AnalyticsEvent e;
+    e.kind = kind;
+    e.name = std::move(name);
+    e.params = std::move(params);
+    e.campaign = std::move(campaign);
+    return e;
+  };
+  const Case cases[] = {
+      {"a level result", event(AnalyticsKind::AppEvent, "GameMode",
+                               {{"ModeName", "CareerMode"}, {"ModeStatus", "LevelComplete"}, {"LevelNumber", 4}})},
+      {"no parameters", event(AnalyticsKind::Event, "LevelStarted", {})},
+      {"a campaign", event(AnalyticsKind::AttributionOpenStore, "com.maker.racer", {{"af_sub1", "MainMenu"}}, "Native")},
+      {"escapes", event(AnalyticsKind::Event, "Say \"hi\"\\", {{"line\nbreak\ttab\b\f\r", std::string("\x01\x1f\x7f/", 4)}})},
+      {"multi-byte text", event(AnalyticsKind::Event, "Caf\xC3\xA9 \xF0\x9F\x9A\x97", {{"\xE2\x82\xAC", "\xED\x9F\xBF"}})},
+      {"broken UTF-8", event(AnalyticsKind::Event, "Car\xff", {{"\xC0\xAF", "\xED\xA0\x80"}, {"cut", "\xE2\x82"}})},
+      {"integers", event(AnalyticsKind::Event, "n", {{"min", static_cast<long long>(INT64_MIN)}, {"max", static_cast<long long>(INT64_MAX)}, {"zero", 0}})},
+      {"real numbers", event(AnalyticsKind::Event, "r", {{"a", 12.5}, {"b", 0.1}, {"c", 1e20}, {"d", 1.0}, {"e", std::nan("")}})},
+      {"a repeated name keeps its first place and its last value",
+       event(AnalyticsKind::AppEvent, "dup", {{"a", 1}, {"b", "x"}, {"a", "last"}})},
+  };
+  for (const Case& c : cases) {
+    const std::string line = LocalAnalytics::ToJsonLine(c.event);
+    const auto parsed = nlohmann::ordered_json::parse(line);
+    EXPECT_EQ(line, LibraryLine(c.event, parsed["time"].get<std::string>())) << c.what;
+    std::string appended = "prefix";
+    LocalAnalytics::AppendJsonLine(c.event, appended);
+    EXPECT_EQ(appended.substr(0, 6), "prefix") << c.what;
+  }
+}
+
+TEST_F(AnalyticsTest, AnEventOfShortNamesIsWrittenWithoutAllocating) {
+  auto local = InstallLocalAnalytics();
+  // The first events grow the line buffer and the kept event to fit.
+  Analytics::ProgressionEvent(ProgressionStatus::Start, "1.0", "4");
+  Analytics::LogEvent("LevelComplete", "CareerMode", "4");
+  Analytics::LogAppEvent("GameMode", {{"ModeName", "CareerMode"}, {"ModeStatus", "LevelComplete"}, {"LevelNumber", 4}});
+  const std::string modeName = "CareerMode";
+  test::AllocationScope scope;
+  Analytics::ProgressionEvent(ProgressionStatus::Complete, "1.0", "4");
+  Analytics::LogEvent("LevelComplete", "CareerMode", "4");
+  Analytics::LogAppEvent("GameMode", {{"ModeName", modeName}, {"ModeStatus", "LevelFail"}, {"LevelNumber", 5}});
+  EXPECT_EQ(scope.Count(), 0u) << scope.Bytes() << " bytes";
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[5]["params"].dump(), R"({"ModeName":"CareerMode","ModeStatus":"LevelFail","LevelNumber":5})");
 }
 
 TEST(AnalyticsValueTest, Conversions) {
