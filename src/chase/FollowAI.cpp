@@ -97,6 +97,7 @@ FollowAI::Inputs FollowAI::Think(const Senses& s, float step) {
       reverseAttempts_ = 0;
       reverseTime_ = 0;
       wantReverseReset = true;
+      ++reverseResetCount;
     }
     reverseTime_ = std::max(0.0f, reverseTime_ - step);
 
@@ -122,7 +123,10 @@ FollowAI::Inputs FollowAI::Think(const Senses& s, float step) {
 
   if (s.rolledOver) rolledOverTime_ += step;
   else rolledOverTime_ = 0;
-  if (rolledOverTime_ > rollResetTime && rollResetTime >= 0) wantResetRotation = true;
+  if (rolledOverTime_ > rollResetTime && rollResetTime >= 0) {
+    wantResetRotation = true;
+    ++rotationResetCount;
+  }
   return out;
 }
 
@@ -149,14 +153,12 @@ void FollowAI::FixedUpdate() {
   }
   if (wantReverseReset) {
     wantReverseReset = false;
-    ++reverseResetCount;
     StartCoroutine(ReverseReset());
   }
   if (wantResetRotation) {
     wantResetRotation = false;
     if (!rightingPending) {
       rightingPending = true;
-      ++rotationResetCount;
       StartCoroutine(ResetRotation());
     }
   }

@@ -67,7 +67,8 @@ class FollowAI : public cc::Component {
   int reverseAttempts() const { return reverseAttempts_; }
   float stoppedTime() const { return stoppedTime_; }
   float rolledOverTime() const { return rolledOverTime_; }
-  /// Teleports and rightings asked for so far.
+  /// Teleports and rightings asked for so far (a righting is asked for every step the car
+  /// has lain rolled over too long; one at a time is carried out).
   int reverseResets() const { return reverseResetCount; }
   int rotationResets() const { return rotationResetCount; }
 

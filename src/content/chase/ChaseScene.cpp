@@ -21,6 +21,7 @@
 #include "content/hud/HudWidgets.h"
 #include "content/hud/LevelRig.h"
 #include "controls/MobileInputGet.h"
+#include "flow/AccessPoints.h"
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
 #include "flow/Scenes.h"
@@ -28,6 +29,7 @@
 #include "flow/WinPopUp.h"
 #include "menus/SettingPanel.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -38,6 +40,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/Transmission.h"
 #include "platform/vehicle/VehicleController.h"
 #include "vehicle/DestructibleCarComponents.h"
 #include "vehicle/VehicleHealth.h"
@@ -49,12 +52,13 @@ using namespace cc;
 
 namespace {
 
-// The block: a grid of buildings between streets on x, z = 0, ±80 (30 m wide), inside a wall
-// at ±210. The player starts at the centre junction heading +z.
+// The yard: open ground inside a wall at ±210 with warehouses round its edge, container rows
+// and blocks with alleys, ramps and props. The player starts in the middle heading +z;
+// kStreet is the distance of the lanes where the police come in.
 constexpr float kStreet = 80;
-constexpr float kBuilding = 50;
 constexpr float kWall = 210;
 const Vec3 kPlayerStart{0, 0.6f, 0};
+const Vec3 kStartGround{0, 0, 0};
 
 career::TrackPiece Box(const Vec3& center, const Vec3& size, const Color& color, float yaw = 0) {
   career::TrackPiece p;
@@ -113,49 +117,44 @@ void BuildParkedCar(const Vec3& at, float yaw, const Color& paint) {
   idle->brakeLight = lampRenderer;
 }
 
-void BuildCity() {
+void BuildYard() {
   career::BuildGround(0);
-  const Color buildingColors[] = {{0.55f, 0.52f, 0.48f, 1}, {0.42f, 0.45f, 0.52f, 1}, {0.6f, 0.4f, 0.3f, 1},
-                                  {0.35f, 0.4f, 0.38f, 1}};
-  // Buildings: 4 × 4 blocks; two of them split by an alley.
-  int n = 0;
-  for (float x : {-120.0f, -40.0f, 40.0f, 120.0f})
-    for (float z : {-120.0f, -40.0f, 40.0f, 120.0f}) {
-      const float height = 10 + static_cast<float>((n * 7) % 4) * 6;
-      const Color color = buildingColors[n % 4];
-      ++n;
-      const bool alley = (x == 40 && z == 40) || (x == -120 && z == -40);
-      if (alley) {
-        // Two halves with an 8 m alley between them, along z.
-        const float half = (kBuilding - 8) * 0.5f;
-        career::BuildTrackPiece(Box({x - 4 - half * 0.5f, height * 0.5f, z}, {half, height, kBuilding}, color));
-        career::BuildTrackPiece(Box({x + 4 + half * 0.5f, height * 0.5f, z}, {half, height, kBuilding}, color));
-      } else {
-        career::BuildTrackPiece(Box({x, height * 0.5f, z}, {kBuilding, height, kBuilding}, color));
-      }
-    }
-  // The wall round the block.
+  // Warehouses round the edge of the yard; the middle is open ground for the chase.
+  const Color shed(0.55f, 0.52f, 0.48f, 1), shedDark(0.42f, 0.45f, 0.52f, 1), brick(0.6f, 0.4f, 0.3f, 1);
+  // They stand against the wall, so no car can get caught behind one.
+  for (float x : {-181.0f, 181.0f})
+    for (float z : {-181.0f, 181.0f}) career::BuildTrackPiece(Box({x, 8, z}, {56, 16, 56}, x * z > 0 ? shed : brick));
+  career::BuildTrackPiece(Box({0, 6, 191}, {90, 12, 36}, shedDark));
+  career::BuildTrackPiece(Box({0, 6, -191}, {90, 12, 36}, shed));
+  career::BuildTrackPiece(Box({191, 6, 0}, {36, 12, 90}, brick));
+  career::BuildTrackPiece(Box({-191, 6, 0}, {36, 12, 90}, shedDark));
+  // Blocks split by alleys and the container rows stay near the edge: the middle is open.
+  career::BuildTrackPiece(Box({-85, 5, 161}, {30, 10, 26}, brick));
+  career::BuildTrackPiece(Box({-45, 5, 161}, {30, 10, 26}, shed));
+  career::BuildTrackPiece(Box({161, 5, -85}, {26, 10, 30}, shedDark));
+  career::BuildTrackPiece(Box({161, 5, -45}, {26, 10, 30}, brick));
+  // The wall round the yard.
   const Color wall(0.3f, 0.3f, 0.32f, 1);
   career::BuildTrackPiece(Box({0, 3, kWall}, {2 * kWall + 4, 6, 2}, wall));
   career::BuildTrackPiece(Box({0, 3, -kWall}, {2 * kWall + 4, 6, 2}, wall));
   career::BuildTrackPiece(Box({kWall, 3, 0}, {2, 6, 2 * kWall + 4}, wall));
   career::BuildTrackPiece(Box({-kWall, 3, 0}, {2, 6, 2 * kWall + 4}, wall));
-  // Ramps in the streets, each a kicker with a gap to land.
+  // Kickers with room to land.
   career::BuildTrackPiece(Ramp({0, 0.1f, 30}, {0, 1.8f, 44}, 8));
   career::BuildTrackPiece(Ramp({kStreet, 0.1f, -30}, {kStreet, 1.8f, -44}, 8));
   career::BuildTrackPiece(Ramp({-30, 0.1f, kStreet}, {-44, 1.8f, kStreet}, 8));
-  career::BuildTrackPiece(Ramp({160, 0.1f, 0}, {174, 1.8f, 0}, 8));
+  career::BuildTrackPiece(Ramp({110, 0.1f, 20}, {124, 1.8f, 20}, 8));
+  career::BuildTrackPiece(Ramp({-60, 0.1f, -20}, {-60, 1.8f, -34}, 8));
   // Props to crash through.
   auto crateLook = MakeMaterial(Color(0.85f, 0.6f, 0.25f), 0.3f);
-  for (const Vec3& at : {Vec3{10, 0, -kStreet}, Vec3{-kStreet, 0, -12}, Vec3{kStreet, 0, 60}, Vec3{-60, 0, -kStreet},
-                         Vec3{120, 0, kStreet}, Vec3{-kStreet, 0, 150}})
+  for (const Vec3& at : {Vec3{10, 0, -kStreet}, Vec3{-kStreet, 0, -12}, Vec3{kStreet, 0, 40}, Vec3{-60, 0, -kStreet},
+                         Vec3{120, 0, kStreet}, Vec3{-kStreet, 0, 130}, Vec3{40, 0, -20}, Vec3{-30, 0, 30}})
     BuildCrates(at, 3, crateLook);
-  // Parked cars along the kerbs.
+  // Parked cars.
   const Color paints[] = {{0.8f, 0.15f, 0.1f, 1}, {0.15f, 0.35f, 0.8f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.2f, 0.6f, 0.3f, 1}};
-  const std::array<Vec3, 6> parked = {Vec3{12, 0, 60}, Vec3{-12, 0, -60}, Vec3{kStreet + 12, 0, 20},
+  const std::array<Vec3, 6> parked = {Vec3{22, 0, 60}, Vec3{-22, 0, -60}, Vec3{kStreet + 12, 0, 20},
                                       Vec3{-kStreet - 12, 0, 100}, Vec3{60, 0, -kStreet - 12}, Vec3{-100, 0, kStreet + 12}};
-  for (size_t i = 0; i < parked.size(); ++i)
-    BuildParkedCar(parked[i], (parked[i].x == 12 || parked[i].x == -12) ? 0.0f : 90.0f, paints[i % 4]);
+  for (size_t i = 0; i < parked.size(); ++i) BuildParkedCar(parked[i], i % 2 ? 0.0f : 90.0f, paints[i % 4]);
 }
 
 // Hurdle triggers: a box the car drives through, with a viewpoint beside it.
@@ -287,8 +286,12 @@ void RegisterChaseContent() {
   AddPoliceCarBuildHook([](PoliceCarParts& parts) {
     if (parts.wreck) return;
     auto* driver = parts.root->AddComponent<CarAIControl>();
-    // Police cars close in flat out: a ram at speed is what wrecks them.
+    // Police cars close in flat out: they mean to ram, and a ram at speed is what wrecks them.
     driver->m_BrakeCondition = CarAIControl::BrakeCondition::NeverBrake;
+    if (auto* controller = parts.root->GetComponent<CarController>()) {
+      controller->fullTorqueOverAllWheels = 4200;
+      controller->tractionControl = 0.3f;
+    }
   });
   Resources::RegisterPrefab(flow::names::kStuntCameraPrefab, [] {
     GameObject* camera = BuildOverlayCamera(flow::names::kStuntCameraPrefab, 10);
@@ -298,6 +301,15 @@ void RegisterChaseContent() {
   Resources::RegisterPrefab(flow::names::kHurdleCameraPrefab, [] { return BuildOverlayCamera(flow::names::kHurdleCameraPrefab, 9); });
 }
 
+namespace {
+// Distance at which the scripted player sets off to meet a police car, metres.
+constexpr float kChargeDistance = 110;
+// Seconds the scripted player waits for a police car before going to meet it anyway.
+constexpr float kMaxWait = 4;
+// A police car nearer than this is too close to build up ramming speed, metres.
+constexpr float kRunUp = 50;
+}  // namespace
+
 void ChaseAutopilot::Update() {
   GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
   if (!car) return;
@@ -305,23 +317,89 @@ void ChaseAutopilot::Update() {
   if (!driver) {
     driver = car->AddComponent<FollowAI>();
     driver->resetReverseCount = -1;  // the scripted player never teleports
+    // Backing out of a wall needs the brake to reverse at a standstill.
+    if (auto* controller = car->GetComponent<VehicleController>()) controller->brakeIsReverse = true;
+    if (auto* gears = car->GetComponentInChildren<Transmission>()) gears->automatic = true;
   }
-  // The nearest police car still running.
+  auto* vc = car->GetComponent<VehicleController>();
+  const Vec3 at = car->transform().position();
+  if (!runUp) runUp = &GameObject::Create("AutopilotRunUp")->transform();
+  // The nearest police car still running that is far enough off for a run-up; the nearest
+  // of all when none is.
   Transform* best = nullptr;
   float bestD2 = std::numeric_limits<float>::max();
+  Transform* runUpTarget = nullptr;
+  float runUpD2 = std::numeric_limits<float>::max();
   for (CarAIControl* police : FindObjectsOfType<CarAIControl>()) {
-    if (!police->foundPlayer()) continue;
-    const float d2 = SqrMagnitude(police->transform().position() - car->transform().position());
+    if (!police->foundPlayer() || !police->m_Driving) continue;
+    const float d2 = SqrMagnitude(police->transform().position() - at);
     if (d2 < bestD2) {
       bestD2 = d2;
       best = &police->transform();
     }
+    if (d2 > kRunUp * kRunUp && d2 < runUpD2) {
+      runUpD2 = d2;
+      runUpTarget = &police->transform();
+    }
   }
-  if (best != driver->target.Get() || !driver->foundTarget()) {
-    driver->Follow(best);
+  if (runUpTarget && !committed) {
+    best = runUpTarget;
+    bestD2 = runUpD2;
+  }
+  committed = best && bestD2 < kRunUp * kRunUp;
+  const float speed = vc ? vc->velMag : 0;
+  // Stuck for good against a wall: the player presses reset.
+  stuckFor = speed < 1 ? stuckFor + Time::deltaTime() : 0;
+  if (stuckFor > 6) {
+    stuckFor = 0;
+    if (auto* tools = flow::Access<flow::CarTools>::Get()) {
+      tools->Reset(*car);
+      ++resets;
+      Log::Info("autoplay: reset the car off a wall");
+    }
+  }
+  // A ram needs a run-up. Tangled up with a police car at low speed, the player presses
+  // reset far from the start (the car goes back to its start, repaired, and the police come
+  // at it again across the yard), or drives off to the far side near it.
+  if (fleeing && (SqrMagnitude(runUp->position() - at) < 15 * 15 || !best)) fleeing = false;
+  if (best && bestD2 < 18 * 18 && speed < 12) {
+    scuffle += Time::deltaTime();
+    if (scuffle > 2.5f && Magnitude(Vec3(at.x, 0, at.z) - kStartGround) < 80) {
+      // Near the start a reset gains nothing: drive off to the far side of the yard instead.
+      scuffle = 0;
+      fleeing = true;
+      const Vec3 flat(at.x, 0, at.z);
+      const Vec3 away = SqrMagnitude(flat) > 1 ? Normalized(flat) : Vec3(1, 0, 0);
+      runUp->SetPosition(away * 150.0f);
+    } else if (scuffle > 2.5f) {
+      scuffle = 0;
+      // The reset button's own call (the button may be hidden in a layout without it).
+      if (auto* tools = flow::Access<flow::CarTools>::Get()) {
+        tools->Reset(*car);
+        ++resets;
+        Log::Info("autoplay: reset the car to get a run-up");
+      }
+    }
+  } else {
+    scuffle = 0;
+  }
+  // Far off, wait for the police to come at full speed, then meet them head on. The wait
+  // clock runs while the car stands and starts again once it has got going.
+  if (speed > 6) waited = 0;
+  const bool wait = best && bestD2 > kChargeDistance * kChargeDistance && speed < 3 && waited < kMaxWait;
+  if (speed < 3) waited += Time::deltaTime();
+  Transform* aim = fleeing ? runUp.Get() : wait ? nullptr : best;
+  if (aim != driver->target.Get() || driver->foundTarget() != (aim != nullptr)) {
+    driver->Follow(aim);
     ++retargets;
-    if (!best)
-      if (auto* vc = car->GetComponent<VehicleController>()) vc->SetAccel(0);
+  }
+  // The charge is made on boost.
+  if (vc) vc->boostButton = aim != nullptr;
+  if (!aim && vc) {
+    vc->SetAccel(0);
+    vc->SetBrake(0);
+    vc->SetSteer(0);
+    vc->SetEbrake(1);
   }
 }
 
@@ -331,7 +409,7 @@ void BuildChaseScene() {
   chase::RegisterChaseContent();
   hud::BuildLevelCamera();
   GameObject::Create("Change Shadows")->AddComponent<ChangeShadows>();
-  BuildCity();
+  BuildYard();
 
   GameObject* canvas = Resources::Instantiate(career::kLevelHudPrefab);
   VehicleMenu* spawner = canvas ? canvas->GetComponent<VehicleMenu>() : nullptr;
@@ -345,7 +423,7 @@ void BuildChaseScene() {
   chase->aiCars_NonDC = {kPoliceCarPrefab};
   chase->aiCars_DC = {kPoliceCarWreckPrefab};
   chase->aiCarsPos = SpawnPoints();
-  chase->policeWaves_ = {{2}, {3}, {4}, {5}};
+  chase->policeWaves_ = {{1}, {1}, {2}, {3}, {4}};
   chase->playerRewardEachCar = chase::kRewardPerCar;
   chase->levelTime = chase::kChaseSeconds;
   if (CanvasManager_* hud = canvas ? canvas->GetComponent<CanvasManager_>() : nullptr) BuildChasePopups(*hud, *chase);

@@ -1,5 +1,5 @@
 #pragma once
-// The police chase scene: a walled city block with streets, junctions, alleys, ramps and
+// The police chase scene: a walled industrial yard with warehouses, container alleys, ramps and
 // props, the level HUD with the chase's popups, the chase controller with its waves and
 // spawn points, parked cars, hurdle views, one roaming chaser on the player's kind of car,
 // and the camera templates of the wreck shot and the hurdle view.
@@ -27,6 +27,16 @@ class ChaseAutopilot : public cc::Component {
  public:
   void Update() override;
   int retargets = 0;
+
+ private:
+  int resets = 0;
+  cc::Ref<cc::Transform> runUp;
+  bool fleeing = false;
+  float stuckFor = 0;
+  /// Within run-up distance of the car being charged: stay on it.
+  bool committed = false;
+  float waited = 0;
+  float scuffle = 0;
 };
 }  // namespace chase
 
