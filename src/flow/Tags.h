@@ -62,7 +62,7 @@ inline constexpr const char* kSkipPopup = "skipPopUp";
 /// The police chase's popups on the level HUD and their buttons.
 inline constexpr const char* kChaseObjectivePanel = "policeCarChase";
 inline constexpr const char* kChaseObjectiveButton = "ChaseObjectiveButton";
-inline constexpr const char* kChaseWavePopup = "carChaseWavePopUp";
+inline constexpr const char* kChaseWavePopup = "chaseWavePopUp";
 inline constexpr const char* kChaseWaveButton = "ChaseWaveButton";
 inline constexpr const char* kChaseEndPopup = "levelEndPopUp";
 inline constexpr const char* kChaseEndHomeButton = "ChaseEndHomeButton";

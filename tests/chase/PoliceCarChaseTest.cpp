@@ -53,6 +53,8 @@ class ChaseScene : public ::testing::Test {
     hud = CanvasManager_::instance.Get();
     ASSERT_TRUE(chase && hud);
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    // Waves of two, three and four cars (the scene's own list starts with single cars).
+    chase->policeWaves_ = {{2}, {3}, {4}};
     ASSERT_TRUE(h.Press(flow::names::kChaseObjectiveButton));
     ASSERT_TRUE(h.RunUntil([&] { return Shown(h, flow::names::kChaseWavePopup); }, 5));
   }

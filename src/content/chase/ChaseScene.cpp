@@ -274,6 +274,18 @@ class RoamingChaser : public Component {
   bool made = false;
 };
 
+// Lays the HUD out for the chase once the HUD has chosen its layout: a chase started
+// straight from the command line on a fresh install would otherwise get the first-run one.
+class ChaseHudLayout : public Component {
+ public:
+  void Update() override {
+    CanvasManager_* hud = CanvasManager_::instance.Get();
+    if (!hud || hud->hudMode().empty()) return;
+    if (hud->hudMode() != flow::modes::kPoliceCarChase) hud->HudInit(flow::modes::kPoliceCarChase);
+    SetEnabled(false);
+  }
+};
+
 }  // namespace
 
 namespace chase {
@@ -432,6 +444,7 @@ void BuildChaseScene() {
   BuildHurdle({kStreet, 0, -40}, {kStreet - 14, 6, -52}, {kStreet, 2, -40});
   BuildHurdle({-40, 0, kStreet}, {-52, 6, kStreet + 14}, {-40, 2, kStreet});
 
+  GameObject::Create("ChaseHudLayout")->AddComponent<ChaseHudLayout>();
   GameObject::Create("RoamingChaser")->AddComponent<RoamingChaser>();
   if (AutoplayEnabled()) GameObject::Create("ChaseAutopilot")->AddComponent<chase::ChaseAutopilot>();
   Log::Info("police chase: {} waves, {} spawn points, {:.0f} s", chase->policeWaves_.size(), chase->aiCarsPos.size(),
