@@ -63,12 +63,15 @@ void AutoPlayer::Update() {
   }
   if (Answer(flow::names::kConsentAccept, flow::names::kConsentAccept, "accepted the consent screen")) return;
   if (Answer(flow::names::kWelcomePopup, flow::names::kWelcomeStartButton, "started the welcome level")) return;
+  if (Answer(flow::names::kChaseObjectivePanel, flow::names::kChaseObjectiveButton, "accepted the chase objective")) return;
+  if (Answer(flow::names::kChaseWavePopup, flow::names::kChaseWaveButton, "accepted the wave")) return;
   const struct {
     const char* popup;
     const char* home;
   } ends[] = {{flow::names::kGoToHomePopup, flow::names::kGoHomeButton},
               {flow::names::kCompletePopup, flow::names::kCompleteHomeButton},
-              {flow::names::kLosePopup, flow::names::kLoseHomeButton}};
+              {flow::names::kLosePopup, flow::names::kLoseHomeButton},
+              {flow::names::kChaseEndPopup, flow::names::kChaseEndHomeButton}};
   for (const auto& end : ends) {
     cc::GameObject* shown = cc::GameObject::Find(end.popup);
     if (!shown || !shown->activeInHierarchy()) continue;

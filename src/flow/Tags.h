@@ -65,6 +65,17 @@ inline constexpr const char* kLosePopup = "losePopup";
 inline constexpr const char* kWelcomePopup = "welcomePopUp";
 inline constexpr const char* kGoToHomePopup = "goToHomePopUp";
 inline constexpr const char* kSkipPopup = "skipPopUp";
+/// The police chase's popups on the level HUD and their buttons.
+inline constexpr const char* kChaseObjectivePanel = "policeCarChase";
+inline constexpr const char* kChaseObjectiveButton = "ChaseObjectiveButton";
+inline constexpr const char* kChaseWavePopup = "chaseWavePopUp";
+inline constexpr const char* kChaseWaveButton = "ChaseWaveButton";
+inline constexpr const char* kChaseEndPopup = "levelEndPopUp";
+inline constexpr const char* kChaseEndHomeButton = "ChaseEndHomeButton";
+inline constexpr const char* kChaseEndRestartButton = "ChaseEndRestartButton";
+/// Camera templates of the chase: the slow-motion wreck shot and a hurdle's fixed view.
+inline constexpr const char* kStuntCameraPrefab = "StuntCamera";
+inline constexpr const char* kHurdleCameraPrefab = "HurdleCamera";
 /// Buttons a player (and the scripted player) presses by name.
 inline constexpr const char* kWelcomeStartButton = "WelcomeStartButton";
 inline constexpr const char* kGoHomeButton = "GoHomeButton";

@@ -105,6 +105,8 @@ void VehicleHealth::CalculateHitPoints() {
 void VehicleHealth::DestoryVehicle() {
   if (currentHealth > 0 || isVehicleDown) return;
   isVehicleDown = true;
+  // Only the player's car ends a chase; a police wreck burning out does not.
+  if (isAI) return;
   if (flow::ChaseService* chase = flow::Access<flow::ChaseService>::Get()) chase->PlayerDestroyed();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "flow/AccessPoints.h"
 #include "flow/Keys.h"
 #include "flow/Tags.h"
 #include "platform/core/Log.h"
@@ -140,12 +141,18 @@ void VehicleMenu::SpawnVehicle(int vehicle) {
 
   if (ui::Text* text = stuntText.Get()) text->gameObject().SetActive(stuntMode);
   if (ui::Text* text = scoreText.Get()) text->gameObject().SetActive(stuntMode);
+  // A chase in this scene hunts the new car.
+  if (flow::ChaseService* chase = flow::Access<flow::ChaseService>::Get()) chase->PlayerCarSpawned(*car);
 }
 
 void VehicleMenu::SpawnChaseVehicle() {
   if (chaseCarSpawnTime > 0) return;
   chaseCarSpawnTime = kChaseSpawnCooldown;
-  Resources::Instantiate(chaseVehicleDamage, spawnPoint, SpawnRotation(spawnRot));
+  GameObject* car = Resources::Instantiate(chaseVehicleDamage, spawnPoint, SpawnRotation(spawnRot));
+  if (!car) return;
+  // The damageable car is the one the police chase from now on.
+  newVehicle = car;
+  if (flow::ChaseService* chase = flow::Access<flow::ChaseService>::Get()) chase->PlayerCarSpawned(*car);
 }
 
 void VehicleMenu::SpawnChaseVehicleDamage() { SpawnChaseVehicle(); }

@@ -79,7 +79,8 @@ void AudioSystem::LateFrame() {
     s->lastPosition = pos;
     s->hasLastPosition = true;
 
-    float pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch, 0.01f, 10.0f) : 1.0f;
+    const float scale = std::isfinite(pitchScale) ? std::clamp(pitchScale, 0.01f, 1.0f) : 1.0f;
+    float pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch * scale, 0.01f, 10.0f) : 1.0f;
     auto& voices = s->active;
     for (size_t i = 0; i < voices.size();) {
       AudioSource::Voice& v = voices[i];

@@ -23,6 +23,9 @@ class AudioSystem : public EngineSystem {
   const char* BackendName() const { return backend->Name(); }
   float listenerVolume = 1.0f;
   bool paused = false;
+  /// Factor on every voice's pitch and playback rate: below 1 the whole mix slows down
+  /// with the game (slow motion).
+  float pitchScale = 1.0f;
   /// Speed of sound for the doppler shift, metres per second.
   float speedOfSound = 343.3f;
 

@@ -1,0 +1,100 @@
+#include "chase/CarAIControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+
+using namespace cc;
+
+void CarAIControl::Awake() {
+  m_RandomPerlin = Random::Value() * 100;
+  m_CarController = gameObject().GetComponent<CarController>();
+  m_Rigidbody = gameObject().GetComponent<Rigidbody>();
+}
+
+void CarAIControl::SetTarget(Transform* target) {
+  m_Target = target;
+  m_Driving = true;
+  foundPlayer_ = true;
+}
+
+float CarAIControl::WantedSpeed(float topSpeed, float distance, float spin, float corner) const {
+  const float spinAngle = spin * m_CautiousAngularVelocityFactor;
+  float caution = 0;
+  switch (m_BrakeCondition) {
+    case BrakeCondition::NeverBrake:
+      return topSpeed;
+    case BrakeCondition::TargetDirectionDifference:
+      caution = InverseLerp(0, m_CautiousMaxAngle, std::max(spinAngle, corner));
+      break;
+    case BrakeCondition::TargetDistance: {
+      const float near = InverseLerp(m_CautiousMaxDistance, 0, distance);
+      caution = std::max(InverseLerp(0, m_CautiousMaxAngle, spinAngle), near);
+      break;
+    }
+  }
+  return Lerp(topSpeed, topSpeed * m_CautiousSpeedFactor, caution);
+}
+
+float CarAIControl::SteerFor(float bearingDegrees) const {
+  return Clamp(bearingDegrees * m_SteerSensitivity, -1.0f, 1.0f);
+}
+
+float CarAIControl::AccelFor(float wanted, float speed) const {
+  const float sensitivity = wanted < speed ? m_BrakeSensitivity : m_AccelSensitivity;
+  return Clamp((wanted - speed) * sensitivity, -1.0f, 1.0f);
+}
+
+void CarAIControl::FixedUpdate() {
+  if (!foundPlayer_) return;
+  CarController* car = m_CarController.Get();
+  if (!car) return;
+  Transform* target = m_Target.Get();
+  if (!target || !m_Driving) {
+    car->Move(0, 0, -1, 1);
+    return;
+  }
+  Rigidbody* body = m_Rigidbody.Get();
+  const Vec3 velocity = body ? body->velocity() : Vec3(0);
+  const float top = car->MaxSpeed();
+  Vec3 fwd = transform().forward();
+  if (Magnitude(velocity) > top * 0.1f) fwd = velocity;
+
+  const float spin = body ? Magnitude(body->angularVelocity()) : 0;
+  const float corner = AngleBetween(target->forward(), fwd);
+  float wanted = WantedSpeed(top, Distance(target->position(), transform().position()), spin, corner);
+
+  const float now = static_cast<float>(Time::time());
+  Vec3 aim = target->position();
+  if (now < m_AvoidOtherCarTime) {
+    wanted *= m_AvoidOtherCarSlowdown;
+    aim += target->right() * m_AvoidPathOffset;
+  } else {
+    aim += target->right() * ((2 * PerlinNoise(now * m_LateralWanderSpeed, m_RandomPerlin) - 1) * m_LateralWanderDistance);
+  }
+
+  const float speed = car->CurrentSpeed();
+  float accel = AccelFor(wanted, speed);
+  accel *= (1 - m_AccelWanderAmount) + PerlinNoise(now * m_AccelWanderSpeed, m_RandomPerlin) * m_AccelWanderAmount;
+
+  const Vec3 local = transform().InverseTransformPoint(aim);
+  const float bearing = std::atan2(local.x, local.z) * 180 / kPi;
+  const float steer = SteerFor(bearing) * Sign(speed);
+  car->Move(steer, accel, accel, 0);
+
+  if (m_StopWhenTargetReached && Magnitude(local) < m_ReachTargetThreshold) m_Driving = false;
+}
+
+void CarAIControl::OnCollisionStay(const Collision& collision) {
+  const GameObject* other = collision.gameObject.Get();
+  if (!other || !other->GetComponent<CarAIControl>()) return;
+  m_AvoidOtherCarTime = static_cast<float>(Time::time()) + 1;
+  const Vec3 local = transform().InverseTransformPoint(other->transform().position());
+  const float otherAngle = std::atan2(local.x, local.z) * 180 / kPi;
+  m_AvoidOtherCarSlowdown = std::fabs(otherAngle) < 90 ? 0.5f : 1.0f;
+  m_AvoidPathOffset = m_LateralWanderDistance * -Sign(otherAngle);
+}

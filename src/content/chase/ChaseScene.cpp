@@ -1,0 +1,459 @@
+#include "content/chase/ChaseScene.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "chase/CarAIControl.h"
+#include "chase/ChaseCameras.h"
+#include "chase/FollowAI.h"
+#include "chase/PoliceCarChase.h"
+#include "chase/SimpleAICars.h"
+#include "content/AutoPlayer.h"
+#include "content/career/CareerContent.h"
+#include "content/career/LevelData.h"
+#include "content/career/TrackPieces.h"
+#include "content/cars/CarBody.h"
+#include "content/cars/ExtraCars.h"
+#include "content/cars/VehicleContent.h"
+#include "content/hud/HudWidgets.h"
+#include "content/hud/LevelRig.h"
+#include "controls/MobileInputGet.h"
+#include "flow/AccessPoints.h"
+#include "flow/CanvasManager_.h"
+#include "flow/Keys.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
+#include "flow/WinPopUp.h"
+#include "menus/SettingPanel.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/Transmission.h"
+#include "platform/vehicle/VehicleController.h"
+#include "vehicle/DestructibleCarComponents.h"
+#include "vehicle/VehicleHealth.h"
+#include "vehicle/VehicleMenu.h"
+
+namespace content {
+
+using namespace cc;
+
+namespace {
+
+// The yard: open ground inside a wall at ±210 with warehouses round its edge, container rows
+// and blocks with alleys, ramps and props. The player starts in the middle heading +z;
+// kStreet is the distance of the lanes where the police come in.
+constexpr float kStreet = 80;
+constexpr float kWall = 210;
+const Vec3 kPlayerStart{0, 0.6f, 0};
+const Vec3 kStartGround{0, 0, 0};
+
+career::TrackPiece Box(const Vec3& center, const Vec3& size, const Color& color, float yaw = 0) {
+  career::TrackPiece p;
+  p.kind = career::TrackPieceKind::Box;
+  p.center = center;
+  p.size = size;
+  p.yaw = yaw;
+  p.color = color;
+  return p;
+}
+
+career::TrackPiece Ramp(const Vec3& from, const Vec3& to, float width) {
+  career::TrackPiece p;
+  p.kind = career::TrackPieceKind::Road;
+  p.from = from;
+  p.to = to;
+  p.width = width;
+  p.thickness = 0.5f;
+  p.color = Color(1.0f, 0.55f, 0.1f, 1);
+  return p;
+}
+
+void BuildCrates(const Vec3& at, int rows, const std::shared_ptr<Material>& look) {
+  static const std::shared_ptr<Mesh> crate = MeshBuilders::Box({1.2f, 1.2f, 1.2f});
+  for (int row = 0; row < rows; ++row)
+    for (int i = 0; i < rows - row; ++i) {
+      GameObject* box = GameObject::Create("Crate");
+      box->transform().SetPosition(at + Vec3{(i - (rows - row - 1) * 0.5f) * 1.25f, 0.6f + row * 1.2f, 0});
+      box->AddComponent<MeshFilter>(crate);
+      box->AddComponent<MeshRenderer>(look);
+      box->AddComponent<BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
+      box->AddComponent<Rigidbody>()->SetMass(40);
+    }
+}
+
+// A parked car: a body on the ground with a brake light that flashes once it is hit.
+void BuildParkedCar(const Vec3& at, float yaw, const Color& paint) {
+  static const std::shared_ptr<Mesh> body = MeshBuilders::Box({1.8f, 1.0f, 4.2f});
+  static const std::shared_ptr<Mesh> cabin = MeshBuilders::Box({1.6f, 0.6f, 2.0f});
+  static const std::shared_ptr<Mesh> lamp = MeshBuilders::Box({1.4f, 0.15f, 0.05f});
+  GameObject* car = GameObject::Create("IdleCar");
+  car->transform().SetPositionAndRotation(at + Vec3(0, 0.7f, 0), Euler(0, yaw, 0));
+  car->AddComponent<MeshFilter>(body);
+  car->AddComponent<MeshRenderer>(MakeMaterial(paint, 0.6f, 0.2f));
+  car->AddComponent<BoxCollider>()->SetSize({1.8f, 1.0f, 4.2f});
+  car->AddComponent<Rigidbody>()->SetMass(1200);
+  GameObject* top = GameObject::Create("Cabin", &car->transform());
+  top->transform().SetLocalPosition({0, 0.8f, -0.2f});
+  top->AddComponent<MeshFilter>(cabin);
+  top->AddComponent<MeshRenderer>(MakeMaterial(Color(0.15f, 0.18f, 0.22f), 0.8f, 0.1f));
+  GameObject* light = GameObject::Create("BrakeLight", &car->transform());
+  light->transform().SetLocalPosition({0, 0.2f, -2.12f});
+  light->AddComponent<MeshFilter>(lamp);
+  auto* lampRenderer = light->AddComponent<MeshRenderer>(MakeLamp(Color(0.3f, 0.02f, 0.02f)));
+  auto* idle = car->AddComponent<IdleCar>();
+  idle->brakeLight = lampRenderer;
+}
+
+void BuildYard() {
+  career::BuildGround(0);
+  // Warehouses round the edge of the yard; the middle is open ground for the chase.
+  const Color shed(0.55f, 0.52f, 0.48f, 1), shedDark(0.42f, 0.45f, 0.52f, 1), brick(0.6f, 0.4f, 0.3f, 1);
+  // They stand against the wall, so no car can get caught behind one.
+  for (float x : {-181.0f, 181.0f})
+    for (float z : {-181.0f, 181.0f}) career::BuildTrackPiece(Box({x, 8, z}, {56, 16, 56}, x * z > 0 ? shed : brick));
+  career::BuildTrackPiece(Box({0, 6, 191}, {90, 12, 36}, shedDark));
+  career::BuildTrackPiece(Box({0, 6, -191}, {90, 12, 36}, shed));
+  career::BuildTrackPiece(Box({191, 6, 0}, {36, 12, 90}, brick));
+  career::BuildTrackPiece(Box({-191, 6, 0}, {36, 12, 90}, shedDark));
+  // Blocks split by alleys and the container rows stay near the edge: the middle is open.
+  career::BuildTrackPiece(Box({-85, 5, 161}, {30, 10, 26}, brick));
+  career::BuildTrackPiece(Box({-45, 5, 161}, {30, 10, 26}, shed));
+  career::BuildTrackPiece(Box({161, 5, -85}, {26, 10, 30}, shedDark));
+  career::BuildTrackPiece(Box({161, 5, -45}, {26, 10, 30}, brick));
+  // The wall round the yard.
+  const Color wall(0.3f, 0.3f, 0.32f, 1);
+  career::BuildTrackPiece(Box({0, 3, kWall}, {2 * kWall + 4, 6, 2}, wall));
+  career::BuildTrackPiece(Box({0, 3, -kWall}, {2 * kWall + 4, 6, 2}, wall));
+  career::BuildTrackPiece(Box({kWall, 3, 0}, {2, 6, 2 * kWall + 4}, wall));
+  career::BuildTrackPiece(Box({-kWall, 3, 0}, {2, 6, 2 * kWall + 4}, wall));
+  // Kickers with room to land.
+  career::BuildTrackPiece(Ramp({0, 0.1f, 30}, {0, 1.8f, 44}, 8));
+  career::BuildTrackPiece(Ramp({kStreet, 0.1f, -30}, {kStreet, 1.8f, -44}, 8));
+  career::BuildTrackPiece(Ramp({-30, 0.1f, kStreet}, {-44, 1.8f, kStreet}, 8));
+  career::BuildTrackPiece(Ramp({110, 0.1f, 20}, {124, 1.8f, 20}, 8));
+  career::BuildTrackPiece(Ramp({-60, 0.1f, -20}, {-60, 1.8f, -34}, 8));
+  // Props to crash through.
+  auto crateLook = MakeMaterial(Color(0.85f, 0.6f, 0.25f), 0.3f);
+  for (const Vec3& at : {Vec3{10, 0, -kStreet}, Vec3{-kStreet, 0, -12}, Vec3{kStreet, 0, 40}, Vec3{-60, 0, -kStreet},
+                         Vec3{120, 0, kStreet}, Vec3{-kStreet, 0, 130}, Vec3{40, 0, -20}, Vec3{-30, 0, 30}})
+    BuildCrates(at, 3, crateLook);
+  // Parked cars.
+  const Color paints[] = {{0.8f, 0.15f, 0.1f, 1}, {0.15f, 0.35f, 0.8f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.2f, 0.6f, 0.3f, 1}};
+  const std::array<Vec3, 6> parked = {Vec3{22, 0, 60}, Vec3{-22, 0, -60}, Vec3{kStreet + 12, 0, 20},
+                                      Vec3{-kStreet - 12, 0, 100}, Vec3{60, 0, -kStreet - 12}, Vec3{-100, 0, kStreet + 12}};
+  for (size_t i = 0; i < parked.size(); ++i) BuildParkedCar(parked[i], i % 2 ? 0.0f : 90.0f, paints[i % 4]);
+}
+
+// Hurdle triggers: a box the car drives through, with a viewpoint beside it.
+void BuildHurdle(const Vec3& at, const Vec3& view, const Vec3& lookAt) {
+  GameObject* trigger = GameObject::Create("Hurdle");
+  trigger->transform().SetPosition(at + Vec3(0, 2, 0));
+  auto* box = trigger->AddComponent<BoxCollider>();
+  box->SetSize({12, 4, 4});
+  box->SetTrigger(true);
+  GameObject* viewpoint = GameObject::Create("HurdleView", &trigger->transform());
+  viewpoint->transform().SetPositionAndRotation(view, LookRotation(lookAt - view));
+  auto* hurdle = trigger->AddComponent<HurdleCamera>();
+  hurdle->hurdleCameraTransform = &viewpoint->transform();
+}
+
+// A camera drawn over the follow camera (the templates of the wreck shot and the hurdle view).
+GameObject* BuildOverlayCamera(const char* name, float depth) {
+  GameObject* root = GameObject::Create(name);
+  auto* camera = root->AddComponent<Camera>();
+  camera->depth = depth;
+  camera->fieldOfView = 55;
+  camera->clearFlags = CameraClearFlags::Skybox;
+  return root;
+}
+
+// The chase's popups on the level HUD: the objective, the wave and the level end.
+void BuildChasePopups(CanvasManager_& hud, PoliceCarChase& chase) {
+  Transform* root = &hud.transform();
+  Ref<PoliceCarChase> chaseRef(&chase);
+  Ref<CanvasManager_> hudRef(&hud);
+  Transform* panel = nullptr;
+
+  GameObject* objective = hud::Popup(flow::names::kChaseObjectivePanel, root, "POLICE CHASE", {760, 470}, &panel);
+  hud::Label("objectiveBody", panel,
+             "The police are after you! Ram their cars hard to wreck them. Every wave you clear brings a "
+             "bigger one. Each wreck pays <color=#ffb040>" +
+                 std::to_string(chase.playerRewardEachCar) + " coins</color>.",
+             {660, 170}, {0, 30}, 28)
+      ->raycastTarget = false;
+  hud::LabelButton(flow::names::kChaseObjectiveButton, panel, "LET'S GO", hud::kGreen, {300, 84}, {0, -150}, [chaseRef] {
+    if (PoliceCarChase* c = chaseRef.Get()) c->AcceptObjetive();
+  }, hud::Icon::Play);
+  hud.policeCarChase = objective;
+
+  GameObject* wave = hud::Popup(flow::names::kChaseWavePopup, root, "INCOMING!", {640, 400}, &panel, hud::kRed);
+  hud.waveCount = hud::Label("waveCount", panel, "", {560, 50}, {0, 70}, 34);
+  hud.currentWaveTarget = hud::Label("currentWaveTarget", panel, "", {560, 50}, {0, 10}, 34);
+  hud::LabelButton(flow::names::kChaseWaveButton, panel, "CHASE", hud::kGreen, {280, 84}, {0, -110}, [chaseRef] {
+    if (PoliceCarChase* c = chaseRef.Get()) c->AcceptMission();
+  }, hud::Icon::Play);
+  hud.carChaseWavePopUp = wave;
+
+  GameObject* end = hud::Popup(flow::names::kChaseEndPopup, root, "CHASE OVER", {680, 440}, &panel);
+  hud.showTotalDestroyedCars = hud::Label("showTotalDestroyedCars", panel, "", {600, 50}, {0, 80}, 34);
+  hud.playerReward = hud::Label("playerReward", panel, "", {600, 50}, {0, 20}, 34);
+  auto withWin = [hudRef](auto action) {
+    return [hudRef, action] {
+      if (CanvasManager_* m = hudRef.Get())
+        if (WinPopUp* w = m->winPopUp.Get()) action(*w);
+    };
+  };
+  hud::LabelButton(flow::names::kChaseEndRestartButton, panel, "RETRY", hud::kBlue, {240, 76}, {-135, -110},
+                   withWin([](WinPopUp& w) { w.Restart(); }), hud::Icon::Reset, hud::Click::ByHandler);
+  hud::LabelButton(flow::names::kChaseEndHomeButton, panel, "HOME", hud::kSlate, {240, 76}, {135, -110},
+                   withWin([](WinPopUp& w) { w.Home(); }), hud::Icon::Home, hud::Click::ByHandler);
+  hud.levelEndPopUp = end;
+
+  // The wreck counter, top centre under the countdown.
+  ui::Text* counter = hud::Label("destroyedAIcount", root, "0", {220, 50}, {0, 0}, 34);
+  counter->rectTransform().SetAnchors({0.5f, 1}, {0.5f, 1});
+  counter->rectTransform().anchoredPosition = {0, -125};
+  counter->color = Color(1, 0.4f, 0.35f, 1);
+  hud.destroyedAIcount = counter;
+  hud.destroyedAIBG = &counter->gameObject();
+}
+
+// Spawn points: on the streets round the start, each facing the centre junction.
+std::vector<ChaseSpawnPoint> SpawnPoints() {
+  std::vector<ChaseSpawnPoint> points;
+  const float along[] = {-160, -120, 120, 160};
+  for (float street : {-kStreet, 0.0f, kStreet})
+    for (float d : along) {
+      for (int axis = 0; axis < 2; ++axis) {
+        const Vec3 at = axis == 0 ? Vec3{street + 4, 0.6f, d} : Vec3{d, 0.6f, street - 4};
+        if (std::fabs(at.x) > kWall - 10 || std::fabs(at.z) > kWall - 10) continue;
+        ChaseSpawnPoint p;
+        p.position = at;
+        const Vec3 toward = Vec3(-at.x, 0, -at.z);
+        p.rotation = LookRotation(Normalized(toward));
+        points.push_back(p);
+      }
+    }
+  return points;
+}
+
+// The roaming chaser: a car of the player's kind with the chase AI driver, made once the
+// player's car exists so the driver takes it as its target.
+class RoamingChaser : public Component {
+ public:
+  void Update() override {
+    if (made || !VehicleMenu::newVehicle) return;
+    made = true;
+    const std::string name = std::string(flow::names::kPlayerCarsFolder) + GarageCars()[1].name;
+    GameObject* car = Resources::Instantiate(name, Vec3{-kStreet + 4, 0.6f, -150}, kQuatIdentity);
+    if (!car) return;
+    car->name = "RoamingChaser";
+    car->tag = flow::tags::kUntagged;
+    for (MobileInputGet* input : car->GetComponentsInChildren<MobileInputGet>(true)) Destroy(input);
+    if (auto* health = car->GetComponent<VehicleHealth>()) health->isAI = true;
+    auto* driver = car->AddComponent<FollowAI>();
+    driver->followDistance = 6;
+    driver->speed = 0.8f;
+    Log::Info("chase: a roaming chaser joins the hunt");
+  }
+
+ private:
+  bool made = false;
+};
+
+// Lays the HUD out for the chase once the HUD has chosen its layout: a chase started
+// straight from the command line on a fresh install would otherwise get the first-run one.
+class ChaseHudLayout : public Component {
+ public:
+  void Update() override {
+    CanvasManager_* hud = CanvasManager_::instance.Get();
+    if (!hud || hud->hudMode().empty()) return;
+    if (hud->hudMode() != flow::modes::kPoliceCarChase) hud->HudInit(flow::modes::kPoliceCarChase);
+    SetEnabled(false);
+  }
+};
+
+}  // namespace
+
+namespace chase {
+
+void RegisterChaseContent() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterVehicleContent();
+  AddPoliceCarBuildHook([](PoliceCarParts& parts) {
+    if (parts.wreck) return;
+    auto* driver = parts.root->AddComponent<CarAIControl>();
+    // Police cars close in flat out: they mean to ram, and a ram at speed is what wrecks them.
+    driver->m_BrakeCondition = CarAIControl::BrakeCondition::NeverBrake;
+    if (auto* controller = parts.root->GetComponent<CarController>()) {
+      controller->fullTorqueOverAllWheels = 4200;
+      controller->tractionControl = 0.3f;
+    }
+  });
+  Resources::RegisterPrefab(flow::names::kStuntCameraPrefab, [] {
+    GameObject* camera = BuildOverlayCamera(flow::names::kStuntCameraPrefab, 10);
+    camera->AddComponent<StuntCamera>();
+    return camera;
+  });
+  Resources::RegisterPrefab(flow::names::kHurdleCameraPrefab, [] { return BuildOverlayCamera(flow::names::kHurdleCameraPrefab, 9); });
+}
+
+namespace {
+// Distance at which the scripted player sets off to meet a police car, metres.
+constexpr float kChargeDistance = 110;
+// Seconds the scripted player waits for a police car before going to meet it anyway.
+constexpr float kMaxWait = 4;
+// A police car nearer than this is too close to build up ramming speed, metres.
+constexpr float kRunUp = 50;
+}  // namespace
+
+void ChaseAutopilot::Update() {
+  GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
+  if (!car) return;
+  auto* driver = car->GetComponent<FollowAI>();
+  if (!driver) {
+    driver = car->AddComponent<FollowAI>();
+    driver->resetReverseCount = -1;  // the scripted player never teleports
+    // Backing out of a wall needs the brake to reverse at a standstill.
+    if (auto* controller = car->GetComponent<VehicleController>()) controller->brakeIsReverse = true;
+    if (auto* gears = car->GetComponentInChildren<Transmission>()) gears->automatic = true;
+  }
+  auto* vc = car->GetComponent<VehicleController>();
+  const Vec3 at = car->transform().position();
+  if (!runUp) runUp = &GameObject::Create("AutopilotRunUp")->transform();
+  // The nearest police car still running that is far enough off for a run-up; the nearest
+  // of all when none is.
+  Transform* best = nullptr;
+  float bestD2 = std::numeric_limits<float>::max();
+  Transform* runUpTarget = nullptr;
+  float runUpD2 = std::numeric_limits<float>::max();
+  for (CarAIControl* police : FindObjectsOfType<CarAIControl>()) {
+    if (!police->foundPlayer() || !police->m_Driving) continue;
+    const float d2 = SqrMagnitude(police->transform().position() - at);
+    if (d2 < bestD2) {
+      bestD2 = d2;
+      best = &police->transform();
+    }
+    if (d2 > kRunUp * kRunUp && d2 < runUpD2) {
+      runUpD2 = d2;
+      runUpTarget = &police->transform();
+    }
+  }
+  if (runUpTarget && !committed) {
+    best = runUpTarget;
+    bestD2 = runUpD2;
+  }
+  committed = best && bestD2 < kRunUp * kRunUp;
+  const float speed = vc ? vc->velMag : 0;
+  // Stuck for good against a wall: the player presses reset.
+  stuckFor = speed < 1 ? stuckFor + Time::deltaTime() : 0;
+  if (stuckFor > 6) {
+    stuckFor = 0;
+    if (auto* tools = flow::Access<flow::CarTools>::Get()) {
+      tools->Reset(*car);
+      ++resets;
+      Log::Info("autoplay: reset the car off a wall");
+    }
+  }
+  // A ram needs a run-up. Tangled up with a police car at low speed, the player presses
+  // reset far from the start (the car goes back to its start, repaired, and the police come
+  // at it again across the yard), or drives off to the far side near it.
+  if (fleeing && (SqrMagnitude(runUp->position() - at) < 15 * 15 || !best)) fleeing = false;
+  if (best && bestD2 < 18 * 18 && speed < 12) {
+    scuffle += Time::deltaTime();
+    if (scuffle > 2.5f && Magnitude(Vec3(at.x, 0, at.z) - kStartGround) < 80) {
+      // Near the start a reset gains nothing: drive off to the far side of the yard instead.
+      scuffle = 0;
+      fleeing = true;
+      const Vec3 flat(at.x, 0, at.z);
+      const Vec3 away = SqrMagnitude(flat) > 1 ? Normalized(flat) : Vec3(1, 0, 0);
+      runUp->SetPosition(away * 150.0f);
+    } else if (scuffle > 2.5f) {
+      scuffle = 0;
+      // The reset button's own call (the button may be hidden in a layout without it).
+      if (auto* tools = flow::Access<flow::CarTools>::Get()) {
+        tools->Reset(*car);
+        ++resets;
+        Log::Info("autoplay: reset the car to get a run-up");
+      }
+    }
+  } else {
+    scuffle = 0;
+  }
+  // Far off, wait for the police to come at full speed, then meet them head on. The wait
+  // clock runs while the car stands and starts again once it has got going.
+  if (speed > 6) waited = 0;
+  const bool wait = best && bestD2 > kChargeDistance * kChargeDistance && speed < 3 && waited < kMaxWait;
+  if (speed < 3) waited += Time::deltaTime();
+  Transform* aim = fleeing ? runUp.Get() : wait ? nullptr : best;
+  if (aim != driver->target.Get() || driver->foundTarget() != (aim != nullptr)) {
+    driver->Follow(aim);
+    ++retargets;
+  }
+  // The charge is made on boost.
+  if (vc) vc->boostButton = aim != nullptr;
+  if (!aim && vc) {
+    vc->SetAccel(0);
+    vc->SetBrake(0);
+    vc->SetSteer(0);
+    vc->SetEbrake(1);
+  }
+}
+
+}  // namespace chase
+
+void BuildChaseScene() {
+  chase::RegisterChaseContent();
+  hud::BuildLevelCamera();
+  GameObject::Create("Change Shadows")->AddComponent<ChangeShadows>();
+  BuildYard();
+
+  GameObject* canvas = Resources::Instantiate(career::kLevelHudPrefab);
+  VehicleMenu* spawner = canvas ? canvas->GetComponent<VehicleMenu>() : nullptr;
+  if (spawner) {
+    spawner->spawnPoint = kPlayerStart;
+    spawner->spawnRot = Vec3(0, 0, 1);
+  }
+
+  GameObject* holder = GameObject::Create("PoliceCarChase");
+  auto* chase = holder->AddComponent<PoliceCarChase>();
+  chase->aiCars_NonDC = {kPoliceCarPrefab};
+  chase->aiCars_DC = {kPoliceCarWreckPrefab};
+  chase->aiCarsPos = SpawnPoints();
+  chase->policeWaves_ = {{1}, {1}, {2}, {3}, {4}};
+  chase->playerRewardEachCar = chase::kRewardPerCar;
+  chase->levelTime = chase::kChaseSeconds;
+  if (CanvasManager_* hud = canvas ? canvas->GetComponent<CanvasManager_>() : nullptr) BuildChasePopups(*hud, *chase);
+
+  BuildHurdle({0, 0, 40}, {14, 6, 52}, {0, 2, 40});
+  BuildHurdle({kStreet, 0, -40}, {kStreet - 14, 6, -52}, {kStreet, 2, -40});
+  BuildHurdle({-40, 0, kStreet}, {-52, 6, kStreet + 14}, {-40, 2, kStreet});
+
+  GameObject::Create("ChaseHudLayout")->AddComponent<ChaseHudLayout>();
+  GameObject::Create("RoamingChaser")->AddComponent<RoamingChaser>();
+  if (AutoplayEnabled()) GameObject::Create("ChaseAutopilot")->AddComponent<chase::ChaseAutopilot>();
+  Log::Info("police chase: {} waves, {} spawn points, {:.0f} s", chase->policeWaves_.size(), chase->aiCarsPos.size(),
+            chase->levelTime);
+}
+
+void RegisterChaseScene(int buildIndex) {
+  chase::RegisterChaseContent();
+  SceneManager::Register(buildIndex, "", [](Scene&) { BuildChaseScene(); });
+}
+
+}  // namespace content
