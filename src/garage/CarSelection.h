@@ -1,6 +1,6 @@
 #pragma once
 // The garage on the main menu's stage: one car model shown at a time, stepped through with
-// two arrows, with its price, four spec bars, buying with coins or gems, the not-enough
+// two arrows, with its price, four rating bars, buying with coins or gems, the not-enough
 // popups with their video offers, and the camera glide between the menu's and the garage's
 // viewpoints. Showing an owned car selects it: that car is what every level spawns.
 #include <string>

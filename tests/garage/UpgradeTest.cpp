@@ -31,19 +31,19 @@ TEST(Upgrades, PaintGoesThroughTheCarsOwnColourPropertyOnly) {
     auto data = std::make_shared<CarUpgradeData>();
     data->bodyMaterial = std::make_shared<Material>();
     data->isSpecular = specular;
-    const Color spec = data->bodyMaterial->GetColor("_SpecColor"), base = data->bodyMaterial->GetColor("_Color");
+    const Color specularColor = data->bodyMaterial->GetColor("_SpecColor"), base = data->bodyMaterial->GetColor("_Color");
     data->bodyColors = {Color(0.2f, 0.3f, 0.4f, 1), Color(0.5f, 0.1f, 0.1f, 1)};
     manager->SetColorUpgrade(data);
     // Showing a car loads its committed paint into the picker and repaints nothing.
     EXPECT_TRUE(Near(picker->currentColor(), data->bodyColors[1]));
-    EXPECT_TRUE(Near(data->bodyMaterial->GetColor("_SpecColor"), spec));
+    EXPECT_TRUE(Near(data->bodyMaterial->GetColor("_SpecColor"), specularColor));
     EXPECT_TRUE(Near(data->bodyMaterial->GetColor("_Color"), base));
     picker->SetCurrentColor(Color(0, 0.8f, 0, 1));
     manager->SetColor();
     const char* painted = specular ? "_SpecColor" : "_Color";
     const char* untouched = specular ? "_Color" : "_SpecColor";
     EXPECT_TRUE(Near(data->bodyMaterial->GetColor(painted), Color(0, 0.8f, 0, 1))) << painted;
-    EXPECT_TRUE(Near(data->bodyMaterial->GetColor(untouched), specular ? base : spec)) << untouched;
+    EXPECT_TRUE(Near(data->bodyMaterial->GetColor(untouched), specular ? base : specularColor)) << untouched;
     EXPECT_TRUE(Near(data->bodyColors[1], Color(0, 0.8f, 0, 1))) << "committed at once";
     // Reset then back: the stock colour stays.
     manager->ResetColor();

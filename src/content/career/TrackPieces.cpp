@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
@@ -101,6 +102,19 @@ GameObject* BuildTrack(const LevelData& level) {
   BuildGround(level.groundHeight, &track->transform(), {min.x - margin, min.y - margin}, {max.x + margin, max.y + margin});
   for (const TrackPiece& piece : level.track) BuildTrackPiece(piece, &track->transform());
   return track;
+}
+
+void BuildCrateStack(const cc::Vec3& at, int rows, const std::shared_ptr<cc::Material>& look) {
+  static const std::shared_ptr<cc::Mesh> crate = cc::MeshBuilders::Box({1.2f, 1.2f, 1.2f});
+  for (int row = 0; row < rows; ++row)
+    for (int i = 0; i < rows - row; ++i) {
+      cc::GameObject* box = cc::GameObject::Create("Crate");
+      box->transform().SetPosition(at + cc::Vec3{(i - (rows - row - 1) * 0.5f) * 1.25f, 0.6f + row * 1.2f, 0});
+      box->AddComponent<cc::MeshFilter>(crate);
+      box->AddComponent<cc::MeshRenderer>(look);
+      box->AddComponent<cc::BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
+      box->AddComponent<cc::Rigidbody>()->SetMass(40);
+    }
 }
 
 }  // namespace content::career

@@ -1,8 +1,11 @@
 #pragma once
 // The solid pieces a stunt track is made of: road slabs (sloped ones are ramps and kickers),
 // boxes (platforms, blocks) and the flat ground under everything.
+#include <memory>
+
 #include "content/career/LevelData.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
 
 namespace content::career {
 
@@ -12,6 +15,9 @@ cc::GameObject* BuildTrackPiece(const TrackPiece& piece, cc::Transform* parent =
 cc::GameObject* BuildGround(float height, cc::Transform* parent, cc::Vec2 min, cc::Vec2 max);
 /// A floor 500 m square around the origin.
 cc::GameObject* BuildGround(float height, cc::Transform* parent = nullptr);
+/// A pyramid of loose 1.2 m crates (40 kg each), `rows` high, standing on the ground at `at`,
+/// for a car to plough through.
+void BuildCrateStack(const cc::Vec3& at, int rows, const std::shared_ptr<cc::Material>& look);
 /// The whole track of a level under one object named "Track".
 cc::GameObject* BuildTrack(const LevelData& level);
 

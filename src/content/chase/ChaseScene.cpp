@@ -81,19 +81,6 @@ career::TrackPiece Ramp(const Vec3& from, const Vec3& to, float width) {
   return p;
 }
 
-void BuildCrates(const Vec3& at, int rows, const std::shared_ptr<Material>& look) {
-  static const std::shared_ptr<Mesh> crate = MeshBuilders::Box({1.2f, 1.2f, 1.2f});
-  for (int row = 0; row < rows; ++row)
-    for (int i = 0; i < rows - row; ++i) {
-      GameObject* box = GameObject::Create("Crate");
-      box->transform().SetPosition(at + Vec3{(i - (rows - row - 1) * 0.5f) * 1.25f, 0.6f + row * 1.2f, 0});
-      box->AddComponent<MeshFilter>(crate);
-      box->AddComponent<MeshRenderer>(look);
-      box->AddComponent<BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
-      box->AddComponent<Rigidbody>()->SetMass(40);
-    }
-}
-
 // A parked car: a body on the ground with a brake light that flashes once it is hit.
 void BuildParkedCar(const Vec3& at, float yaw, const Color& paint) {
   static const std::shared_ptr<Mesh> body = MeshBuilders::Box({1.8f, 1.0f, 4.2f});
@@ -149,7 +136,7 @@ void BuildYard() {
   auto crateLook = MakeMaterial(Color(0.85f, 0.6f, 0.25f), 0.3f);
   for (const Vec3& at : {Vec3{10, 0, -kStreet}, Vec3{-kStreet, 0, -12}, Vec3{kStreet, 0, 40}, Vec3{-60, 0, -kStreet},
                          Vec3{120, 0, kStreet}, Vec3{-kStreet, 0, 130}, Vec3{40, 0, -20}, Vec3{-30, 0, 30}})
-    BuildCrates(at, 3, crateLook);
+    career::BuildCrateStack(at, 3, crateLook);
   // Parked cars.
   const Color paints[] = {{0.8f, 0.15f, 0.1f, 1}, {0.15f, 0.35f, 0.8f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.2f, 0.6f, 0.3f, 1}};
   const std::array<Vec3, 6> parked = {Vec3{22, 0, 60}, Vec3{-22, 0, -60}, Vec3{kStreet + 12, 0, 20},

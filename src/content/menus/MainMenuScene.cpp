@@ -263,19 +263,19 @@ void BuildMainMenuScene() {
   // Display models of the sixteen cars, all hidden; the garage shows one.
   std::vector<CarSelection::Vehicle> cars;
   for (int i = 0; i < kGarageCarCount; ++i) {
-    const CarSpec& spec = GarageCars()[static_cast<size_t>(i)];
+    const CarSpec& entry = GarageCars()[static_cast<size_t>(i)];
     GameObject* model = BuildDisplayCar(i, stage.turntable);
     model->SetActive(false);
     CarSelection::Vehicle v;
     v.vehicle = model;
-    v.vehiclePrice = spec.price;
-    v.gem = spec.gem;
-    v.type = spec.currency;
-    v.vehicleSpeed = spec.speedBar;
-    v.vehicleWeight = spec.weightBar;
-    v.vehicleGrip = spec.gripBar;
-    v.vehicleTurbo = spec.turboBar;
-    v.title = spec.title;
+    v.vehiclePrice = entry.price;
+    v.gem = entry.gem;
+    v.type = entry.currency;
+    v.vehicleSpeed = entry.speedBar;
+    v.vehicleWeight = entry.weightBar;
+    v.vehicleGrip = entry.gripBar;
+    v.vehicleTurbo = entry.turboBar;
+    v.title = entry.title;
     cars.push_back(v);
   }
 
@@ -376,7 +376,7 @@ void BuildMainMenuScene() {
   Anchor(*left, {0, 0.5f});
   Button* right = MenuButton("Right Arrow", g, "", {90, 110}, {-65, 40}, palette::kPanelLight, sprites::kArrowRight);
   Anchor(*right, {1, 0.5f});
-  // Four spec bars.
+  // Four rating bars.
   ui::Image* specs = Panel("Specs", g, {300, 200}, {300, 250}, palette::kPanel);
   Anchor(*specs, {0, 0});
   ui::Image* specBars[4] = {};

@@ -31,19 +31,6 @@ Vec3 OnCircle(float degrees, float radius, float height = 0) {
   return {std::cos(a) * radius, height, std::sin(a) * radius};
 }
 
-void BuildCrateStack(const Vec3& at, int rows, const std::shared_ptr<Material>& look) {
-  static const std::shared_ptr<Mesh> crate = MeshBuilders::Box({1.2f, 1.2f, 1.2f});
-  for (int row = 0; row < rows; ++row)
-    for (int i = 0; i < rows - row; ++i) {
-      GameObject* box = GameObject::Create("Crate");
-      box->transform().SetPosition(at + Vec3{(i - (rows - row - 1) * 0.5f) * 1.25f, 0.6f + row * 1.2f, 0});
-      box->AddComponent<MeshFilter>(crate);
-      box->AddComponent<MeshRenderer>(look);
-      box->AddComponent<BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
-      box->AddComponent<Rigidbody>()->SetMass(40);
-    }
-}
-
 void BuildTrack() {
   career::BuildGround(0);
   // The ring road: 40 straight slabs round the circle (11 m each, so the joints stay
@@ -82,7 +69,7 @@ void BuildTrack() {
     career::BuildTrackPiece(block);
   }
   auto crateLook = std::make_shared<Material>(ShaderKind::Lit, Color(0.85f, 0.6f, 0.25f, 1));
-  for (float at : {100.0f, 220.0f, 340.0f}) BuildCrateStack(OnCircle(at, welcome::kRoadRadius + 10), 3, crateLook);
+  for (float at : {100.0f, 220.0f, 340.0f}) career::BuildCrateStack(OnCircle(at, welcome::kRoadRadius + 10), 3, crateLook);
 }
 
 }  // namespace

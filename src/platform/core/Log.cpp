@@ -1,14 +1,12 @@
 #include "platform/core/Log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+
+#include "platform/core/DataFile.h"
 
 namespace cc::Log {
 namespace {
@@ -87,34 +85,6 @@ bool NeedsEscape(std::string_view text, bool backslash) {
     }
   }
   return false;
-}
-
-// Opens `path` for appending without ever blocking (a FIFO with no reader would block a
-// plain open forever) and only when it is a regular file. Returns null with the reason.
-FILE* OpenRegularForAppend(const std::string& path, uint64_t* size, std::string* why) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    // A FIFO that no one reads refuses a non-blocking writer with ENXIO.
-    *why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
-    return nullptr;
-  }
-  struct stat info{};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    *why = "not a regular file";
-    ::close(fd);
-    return nullptr;
-  }
-  // Back to blocking writes: a regular file never blocks for long, and short writes would
-  // only complicate the appends.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* file = ::fdopen(fd, "a");
-  if (!file) {
-    *why = std::strerror(errno);
-    ::close(fd);
-    return nullptr;
-  }
-  *size = static_cast<uint64_t>(info.st_size);
-  return file;
 }
 
 // Moves a full log file to "<path>.1" and starts a fresh one. Called with the lock held.

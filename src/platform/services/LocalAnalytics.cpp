@@ -1,9 +1,5 @@
 #include "platform/services/LocalAnalytics.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -17,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace cc {
@@ -123,32 +120,6 @@ Json ToJson(const AnalyticsValue& v) {
     return std::isfinite(d) ? Json(d) : Json(nullptr);
   }
   return v.AsString();
-}
-
-// Opens `path` for appending without blocking (a FIFO with no reader would block a plain
-// open forever) and only when it is a regular file. Null with the reason otherwise.
-std::FILE* OpenRegularForAppend(const std::string& path, uint64_t* size, std::string* why) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    // A FIFO that no one reads refuses a non-blocking writer with ENXIO.
-    *why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
-    return nullptr;
-  }
-  struct stat info{};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    *why = "not a regular file";
-    ::close(fd);
-    return nullptr;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* f = ::fdopen(fd, "ab");
-  if (!f) {
-    *why = std::strerror(errno);
-    ::close(fd);
-    return nullptr;
-  }
-  *size = static_cast<uint64_t>(info.st_size);
-  return f;
 }
 
 }  // namespace
