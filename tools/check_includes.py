@@ -23,10 +23,10 @@ BELOW = {}
 BELOW["flow"] = set()
 for m in ("vehicle", "controls", "world"):
     BELOW[m] = {"flow"}
-for m in ("chase", "garage", "achievements"):
+for m in ("chase", "garage", "achievements", "replay"):
     BELOW[m] = {"vehicle", "controls", "world", "flow"}
 for m in ("menus", "ads", "promo", "analytics"):
-    BELOW[m] = {"chase", "garage", "achievements", "vehicle", "controls", "world", "flow"}
+    BELOW[m] = {"chase", "garage", "achievements", "replay", "vehicle", "controls", "world", "flow"}
 BELOW["content"] = set(BELOW) - {"content"}
 GAME_MODULES = set(BELOW)
 

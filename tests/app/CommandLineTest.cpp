@@ -75,6 +75,20 @@ TEST_F(CommandLine, BadOptionsAreRefusedWithTheUsage) {
   }
 }
 
+// The authoring sub-command lists its operations and names the one it does not know; the
+// game's help names the sub-command.
+TEST_F(CommandLine, ToolsNamesAnUnknownOperationAndListsTheKnownOnes) {
+  RunResult bare = Exec("tools");
+  EXPECT_EQ(bare.exitCode, 2);
+  EXPECT_NE(bare.output.find("usage: crashcourse tools <operation>"), std::string::npos) << bare.output;
+  RunResult unknown = Exec("tools no-such-operation");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.output.find("no operation 'no-such-operation'"), std::string::npos) << unknown.output;
+  RunResult help = Exec("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("crashcourse tools <operation>"), std::string::npos) << help.output;
+}
+
 // Numbers that would never stop a run (nan, inf, an overflow), cast out of range, or read
 // more than the player typed (hex, trailing junk) are refused before anything starts.
 TEST(CommandLineParse, AcceptsOnlyFiniteDecimalsInRangeAndWholeNumbersWhereCountsAreMeant) {

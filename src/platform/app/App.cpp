@@ -29,7 +29,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: crashcourse [options]\n"
-    "       crashcourse prefs list|get KEY|set KEY int|float|string VALUE|clear [--data-dir DIR]\n"
+    "       crashcourse prefs list|get KEY|set KEY int|float|string VALUE|clear [--data-dir DIR]\n";
+
+constexpr const char* kOptions =
     "\n"
     "options:\n"
     "  --headless          run without window, rendering or sound, as fast as possible\n"
@@ -237,6 +239,13 @@ static int RunPrefs(const std::vector<std::string>& args) {
   return RunPrefsCommand(words, dataDir, std::cout, std::cerr);
 }
 
+static void PrintUsage(std::ostream& to, const GameHooks& hooks) {
+  to << kUsage;
+  for (const GameHooks::Command& command : hooks.commands)
+    to << "       crashcourse " << command.name << " " << command.usage << "\n";
+  to << kOptions << hooks.extraHelp;
+}
+
 static int StartScene(const AppOptions& o) {
   if (o.scene.empty()) return 0;
   long long index = 0;
@@ -247,16 +256,21 @@ static int StartScene(const AppOptions& o) {
 int RunApp(int argc, char** argv, const GameHooks& hooks) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") return RunPrefs({args.begin() + 1, args.end()});
+  if (!args.empty()) {
+    for (const GameHooks::Command& command : hooks.commands)
+      if (args[0] == command.name) return command.run({args.begin() + 1, args.end()});
+  }
 
   AppOptions options;
   bool wantsHelp = false;
   std::string error;
   if (!ParseCommandLine(args, options, wantsHelp, error)) {
-    std::cerr << "crashcourse: " << error << "\n" << kUsage << hooks.extraHelp;
+    std::cerr << "crashcourse: " << error << "\n";
+    PrintUsage(std::cerr, hooks);
     return 2;
   }
   if (wantsHelp) {
-    std::cout << kUsage << hooks.extraHelp;
+    PrintUsage(std::cout, hooks);
     return 0;
   }
 

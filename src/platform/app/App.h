@@ -34,6 +34,15 @@ struct GameHooks {
   std::function<void(const AppOptions&)> beforeFirstScene;
   /// Extra help lines for game-specific options.
   std::string extraHelp;
+  /// Game sub-commands: `crashcourse <name> ARGS...` runs `run` with ARGS instead of the game
+  /// and exits with what it returns ("prefs" is the platform's own). `usage` is the help line
+  /// after the command's name.
+  struct Command {
+    std::string name;
+    std::string usage;
+    std::function<int(const std::vector<std::string>&)> run;
+  };
+  std::vector<Command> commands;
 };
 
 /// Parses the command line. Returns false and fills `error` on bad input: unknown options,
