@@ -16,6 +16,7 @@ inline constexpr int kLastCareerLevel = kFirstCareerLevel + kCareerLevelCount - 
 inline constexpr int kRenderTestScene = 22;
 inline constexpr int kTestTrackScene = 23;
 inline constexpr int kCrashTestScene = 24;
+inline constexpr int kHazardTestScene = 25;  ///< one of every moving stunt hazard in a row
 
 /// Names the menus load scenes by (the other scenes have no name).
 inline constexpr const char* kMainMenuName = "Main Menu";
@@ -23,6 +24,7 @@ inline constexpr const char* kLevelSelectionName = "Level Selection";
 inline constexpr const char* kRenderTestName = "render-test";
 inline constexpr const char* kTestTrackName = "test-track";
 inline constexpr const char* kCrashTestName = "crash-test";
+inline constexpr const char* kHazardTestName = "hazard-test";
 
 /// Build index of career level `level` (1..16).
 constexpr int CareerLevelScene(int level) { return level + kFirstCareerLevel - 1; }
