@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AdsContent.h"
+#include "content/AnalyticsContent.h"
 #include "content/AutoPlayer.h"
 #include "content/CrashTest.h"
 #include "content/RenderTestScene.h"
@@ -51,6 +52,7 @@ void RegisterGameContent() {
 
 void BeforeFirstScene(const cc::AppOptions& options) {
   SetAutoplayEnabled(options.autoplay);
+  CreateAnalyticsObjects();
   promo::SetPromoAssetsFolder(cc::Application::assetsPath());
   if (!options.promoConfig.empty()) promo::SetPromoConfigFile(options.promoConfig);
   // A run started straight in a later scene with a promotion configuration brings the

@@ -143,6 +143,10 @@ inline const StringKey Ios_UAds{"Ios_UAds", ""};
 /// Index of the next cross-promotion creative to cache; wraps to 0.
 inline const IntKey lastAdLoaded_Vep{"lastAdLoaded_Vep", 0};
 
+// Analytics. Events go to the collector at this address (https; http only to this machine)
+// once the player has consented; empty, the default, sends nothing and only keeps the log.
+inline const StringKey AnalyticsCollector{"AnalyticsCollector", ""};
+
 }  // namespace keys
 
 /// Game mode values stored under "Mode", and the HUD's fourth mode name (never stored).

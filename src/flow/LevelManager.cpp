@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsServices.h"
 #include "platform/store/PlayerPrefs.h"
 
 using namespace cc;
@@ -88,7 +89,7 @@ void LevelManager::Start() {
 
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (Analytics::HasServices()) Analytics::ProgressionEvent(ProgressionStatus::Start, kGameVersion, level);
+  if (services::GameAnalytics::IsInitialized()) Analytics::ProgressionEvent(ProgressionStatus::Start, kGameVersion, level);
   CallFirebase("LevelStarted", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelStart", n);
 }
@@ -273,7 +274,7 @@ void LevelManager::LevelComplete() {
   if (AudioSource* source = audioSource_.Get()) source->Stop();
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (Analytics::HasServices()) Analytics::ProgressionEvent(ProgressionStatus::Complete, kGameVersion, level);
+  if (services::GameAnalytics::IsInitialized()) Analytics::ProgressionEvent(ProgressionStatus::Complete, kGameVersion, level);
   CallFirebase("LevelComplete", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelComplete", n);
   if (gameover) return;
@@ -306,7 +307,7 @@ void LevelManager::LevelFail() {
   if (AudioSource* source = audioSource_.Get()) source->Stop();
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (Analytics::HasServices()) Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameVersion, level);
+  if (services::GameAnalytics::IsInitialized()) Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameVersion, level);
   CallFirebase("LevelFailed", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelFail", n);
   if (CanvasManager_* hud = CanvasManager_::instance.Get()) hud->ShowInterstitial();

@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/services/AnalyticsServices.h"
 #include "platform/store/PlayerPrefs.h"
 #include "support/HarnessInput.h"
 
@@ -48,6 +49,7 @@ GameHarness::~GameHarness() {
 void GameHarness::Boot(int startScene) {
   Application::ResetRunState();
   ads::ResetNetwork();  // a new launch: no ads loaded, nothing told to the partners
+  services::ResetAll();  // and no analytics service started
   Application::SetPersistentDataPath(dir);
   Application::SetHeadless(true);
   PlayerPrefs::Open(dir);

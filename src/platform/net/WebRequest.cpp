@@ -23,6 +23,10 @@ struct WebRequestState {
   // Set before the request is queued and never changed after: the worker reads them.
   std::string url;
   bool image = false;
+  /// A POST of this body (with `contentType`) instead of a GET.
+  bool post = false;
+  std::string postBody;
+  std::string contentType;
   WebSettings settings;
   // Main thread only.
   bool done = false;
@@ -122,10 +126,12 @@ struct Job {
   bool overCap = false;
   bool local = false;  // to this machine
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = nullptr;
   WebResponse response;
 
   ~Job() {
     if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
     if (url) curl_url_cleanup(url);
   }
 };
@@ -341,6 +347,15 @@ std::unique_ptr<Job> MakeJob(const std::shared_ptr<WebRequestState>& state, Pars
   curl_easy_setopt(e, CURLOPT_USERAGENT, "CrashCourse/0.1");
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (state->post) {
+    // The body lives in the shared state, which the job holds until the transfer ends.
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, state->postBody.data());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state->postBody.size()));
+    job->headers = curl_slist_append(nullptr, ("Content-Type: " + state->contentType).c_str());
+    // No "Expect: 100-continue" round trip before a batch.
+    job->headers = curl_slist_append(job->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
+  }
   if (url.https) {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -374,8 +389,24 @@ WebRequest WebRequest::GetImage(const std::string& url, const WebSettings& setti
   return Start(url, true, settings);
 }
 
-WebRequest WebRequest::Start(const std::string& url, bool image, const WebSettings& settings) {
+WebRequest WebRequest::PostText(const std::string& url, std::string body, const std::string& contentType) {
+  return PostText(url, std::move(body), contentType, Defaults());
+}
+WebRequest WebRequest::PostText(const std::string& url, std::string body, const std::string& contentType,
+                                const WebSettings& settings) {
   auto state = std::make_shared<WebRequestState>();
+  state->post = true;
+  state->postBody = std::move(body);
+  state->contentType = contentType;
+  return Start(std::move(state), url, false, settings);
+}
+
+WebRequest WebRequest::Start(const std::string& url, bool image, const WebSettings& settings) {
+  return Start(std::make_shared<WebRequestState>(), url, image, settings);
+}
+
+WebRequest WebRequest::Start(std::shared_ptr<WebRequestState> state, const std::string& url, bool image,
+                             const WebSettings& settings) {
   state->url = url;
   state->image = image;
   state->settings = settings;

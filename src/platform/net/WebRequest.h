@@ -71,6 +71,12 @@ class WebRequest {
   [[nodiscard]] static WebRequest GetImage(const std::string& url);
   [[nodiscard]] static WebRequest GetImage(const std::string& url, const WebSettings& settings);
 
+  /// Starts a POST of `body` (sent as `contentType`) whose answer is kept as text. A
+  /// transfer that fails after the body went out may still have reached the server.
+  [[nodiscard]] static WebRequest PostText(const std::string& url, std::string body, const std::string& contentType);
+  [[nodiscard]] static WebRequest PostText(const std::string& url, std::string body, const std::string& contentType,
+                                           const WebSettings& settings);
+
   /// Settings used by the forms without an explicit WebSettings.
   static const WebSettings& DefaultSettings();
   static void SetDefaultSettings(const WebSettings& settings);
@@ -91,6 +97,8 @@ class WebRequest {
  private:
   explicit WebRequest(std::shared_ptr<detail::WebRequestState> s) : state(std::move(s)) {}
   static WebRequest Start(const std::string& url, bool image, const WebSettings& settings);
+  static WebRequest Start(std::shared_ptr<detail::WebRequestState> state, const std::string& url, bool image,
+                          const WebSettings& settings);
   std::shared_ptr<detail::WebRequestState> state;
 };
 

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdio>
+#include <random>
 #include <cmath>
 
+#include "platform/core/Time.h"
 #include "platform/math/Math.h"
+#include "platform/services/AnalyticsServices.h"
 
 namespace cc {
 namespace {
@@ -12,6 +17,7 @@ namespace {
 struct State {
   std::vector<std::shared_ptr<IAnalytics>> services;
   std::vector<Analytics::Capture*> captures;
+  uint64_t sequence = 0;
 };
 State& S() {
   static State s;
@@ -117,14 +123,62 @@ const char* AnalyticsKindName(AnalyticsKind kind) {
     case AnalyticsKind::Progression: return "progression";
     case AnalyticsKind::AttributionOpenStore: return "attribution_open_store";
     case AnalyticsKind::AttributionImpression: return "attribution_impression";
+    case AnalyticsKind::AppActivation: return "app_activation";
   }
   return "event";
 }
 
+AnalyticsService ServiceOf(AnalyticsKind kind) {
+  switch (kind) {
+    case AnalyticsKind::Event: return AnalyticsService::Firebase;
+    case AnalyticsKind::AppEvent:
+    case AnalyticsKind::AppActivation: return AnalyticsService::Facebook;
+    case AnalyticsKind::Progression: return AnalyticsService::GameAnalytics;
+    case AnalyticsKind::AttributionOpenStore:
+    case AnalyticsKind::AttributionImpression: return AnalyticsService::Attribution;
+  }
+  return AnalyticsService::Firebase;
+}
+
+const char* AnalyticsServiceName(AnalyticsService service) {
+  switch (service) {
+    case AnalyticsService::Firebase: return "firebase";
+    case AnalyticsService::Facebook: return "facebook";
+    case AnalyticsService::GameAnalytics: return "gameanalytics";
+    case AnalyticsService::Attribution: return "appsflyer";
+  }
+  return "firebase";
+}
+
 namespace Analytics {
 
-bool Record(const AnalyticsEvent& event) {
+const std::string& RunId() {
+  static const std::string id = [] {
+    std::random_device device;
+    const uint64_t value = (static_cast<uint64_t>(device()) << 32) ^ device();
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return std::string(text);
+  }();
+  return id;
+}
+
+void EventId(const AnalyticsEvent& event, std::string& out) {
+  out.clear();
+  out += RunId();
+  out += '-';
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, event.sequence).ptr;
+  out.append(digits, end);
+}
+
+// Stamps the event and hands it to the captures and the installed services.
+bool Deliver(AnalyticsEvent& event) {
   State& s = S();
+  // A Firebase event whose dependencies could not be resolved fails like the SDK call does.
+  if (ServiceOf(event.kind) == AnalyticsService::Firebase && services::Firebase::Unavailable()) return false;
+  event.sequence = ++s.sequence;
+  event.gameTimeMs = static_cast<int64_t>(std::llround(Time::unscaledTime() * 1000.0));
   for (Capture* c : s.captures) c->events.push_back(event);
   // A copy: a service may install or remove services while it records. A few services fit
   // on the stack.
@@ -141,17 +195,25 @@ bool Record(const AnalyticsEvent& event) {
   return n > 0;
 }
 
+bool Record(const AnalyticsEvent& event) {
+  ScratchEvent e(event.kind);
+  e->name = event.name;
+  e->params = event.params;
+  e->campaign = event.campaign;
+  return Deliver(*e);
+}
+
 static bool Single(const std::string& name, const std::string& parameterName, AnalyticsValue value) {
   ScratchEvent e(AnalyticsKind::Event);
   e->name = name;
   e->params.Set(parameterName, std::move(value));
-  return Record(*e);
+  return Deliver(*e);
 }
 
 bool LogEvent(const std::string& name) {
   ScratchEvent e(AnalyticsKind::Event);
   e->name = name;
-  return Record(*e);
+  return Deliver(*e);
 }
 bool LogEvent(const std::string& name, const std::string& p, const std::string& v) { return Single(name, p, v); }
 bool LogEvent(const std::string& name, const std::string& p, const char* v) { return Single(name, p, v); }
@@ -166,14 +228,14 @@ bool LogAppEvent(const std::string& name, const AnalyticsParams& params) {
   ScratchEvent e(AnalyticsKind::AppEvent);
   e->name = name;
   e->params = params;
-  return Record(*e);
+  return Deliver(*e);
 }
 
 bool LogAppEvent(const std::string& name, std::initializer_list<AnalyticsParams::Entry> params) {
   ScratchEvent e(AnalyticsKind::AppEvent);
   e->name = name;
   e->params.Assign(params);
-  return Record(*e);
+  return Deliver(*e);
 }
 
 bool ProgressionEvent(ProgressionStatus status, const std::string& p1, const std::string& p2, const std::string& p3) {
@@ -182,17 +244,16 @@ bool ProgressionEvent(ProgressionStatus status, const std::string& p1, const std
   e->params.Set("progression01", p1);
   if (!p2.empty()) e->params.Set("progression02", p2);
   if (!p3.empty()) e->params.Set("progression03", p3);
-  return Record(*e);
+  return Deliver(*e);
 }
 
 static bool Attribution(AnalyticsKind kind, const std::string& appId, const std::string& campaign,
                         const AnalyticsParams& params) {
-  AnalyticsEvent e;
-  e.kind = kind;
-  e.name = appId;
-  e.campaign = campaign;
-  e.params = params;
-  return Record(e);
+  ScratchEvent e(kind);
+  e->name = appId;
+  e->campaign = campaign;
+  e->params = params;
+  return Deliver(*e);
 }
 
 bool AttributionOpenStore(const std::string& appId, const std::string& campaign, const AnalyticsParams& params) {

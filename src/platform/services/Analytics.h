@@ -78,7 +78,15 @@ enum class AnalyticsKind {
   AttributionOpenStore,
   /// An impression of a cross-promotion: `name` is the promoted app's id.
   AttributionImpression,
+  /// The app became active (started, or back from a pause) for the app-event service.
+  AppActivation,
 };
+
+/// The outside service an event is meant for.
+enum class AnalyticsService { Firebase, Facebook, GameAnalytics, Attribution };
+AnalyticsService ServiceOf(AnalyticsKind kind);
+/// "firebase", "facebook", "gameanalytics", "appsflyer": the "service" of a log line.
+const char* AnalyticsServiceName(AnalyticsService service);
 
 struct AnalyticsEvent {
   AnalyticsKind kind = AnalyticsKind::Event;
@@ -86,7 +94,14 @@ struct AnalyticsEvent {
   AnalyticsParams params;
   /// Campaign of attribution calls, empty otherwise.
   std::string campaign;
-  bool operator==(const AnalyticsEvent&) const = default;
+  /// Stamped when the event is sent: its number in this run (with the run's id it makes the
+  /// event's id, the same in the log, the outbox and every resend) and the game time then.
+  uint64_t sequence = 0;
+  int64_t gameTimeMs = 0;
+  /// Events are the same when they say the same thing, whenever they were sent.
+  bool operator==(const AnalyticsEvent& o) const {
+    return kind == o.kind && name == o.name && params == o.params && campaign == o.campaign;
+  }
 };
 
 const char* ProgressionStatusName(ProgressionStatus status);  // "Start", "Complete", "Fail"
@@ -101,6 +116,11 @@ class IAnalytics {
 };
 
 namespace Analytics {
+
+/// This run's random id (16 hex digits), the first half of every event id.
+const std::string& RunId();
+/// "<run id>-<sequence>", written into `out` (cleared first).
+void EventId(const AnalyticsEvent& event, std::string& out);
 
 /// Every call returns true when at least one service took the event, false when none is
 /// installed (the game's wrappers log their own line then).
@@ -122,6 +142,9 @@ bool AttributionOpenStore(const std::string& promotedAppId, const std::string& c
 bool AttributionImpression(const std::string& promotedAppId, const std::string& campaign,
                            const AnalyticsParams& params);
 bool Record(const AnalyticsEvent& event);
+/// Stamps `event` (sequence, game time) and hands it to the captures and the services; the
+/// calls above end here. False when the event's service refused it or none is installed.
+bool Deliver(AnalyticsEvent& event);
 
 /// Adds a service (process-wide; lives until RemoveAllServices).
 void AddService(std::shared_ptr<IAnalytics> service);
@@ -143,7 +166,7 @@ class Capture {
   void Clear() { events.clear(); }
 
  private:
-  friend bool Record(const AnalyticsEvent&);
+  friend bool Deliver(AnalyticsEvent&);
   std::vector<AnalyticsEvent> events;
 };
 

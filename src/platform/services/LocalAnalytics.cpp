@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
+#include "platform/services/AnalyticsOutbox.h"
 
 namespace cc {
 namespace {
@@ -100,6 +102,12 @@ void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
 }
 
+void AppendInteger(std::string& out, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
 // Whether the direct writer can write the event byte for byte as the JSON library would:
 // real numbers (the library's own shortest form) and broken UTF-8 (its replacement rules)
 // go through the library instead.
@@ -173,6 +181,14 @@ void LocalAnalytics::AppendJsonLine(const AnalyticsEvent& event, std::string& ou
   // then the parameters, a repeated name keeping its first place and its last value.
   out += "{\"time\":";
   AppendJsonString(out, std::string_view(time, static_cast<size_t>(timeLength)));
+  out += ",\"id\":\"";
+  out += Analytics::RunId();
+  out += '-';
+  AppendInteger(out, static_cast<int64_t>(event.sequence));
+  out += "\",\"service\":";
+  AppendJsonString(out, AnalyticsServiceName(ServiceOf(event.kind)));
+  out += ",\"game_time_ms\":";
+  AppendInteger(out, event.gameTimeMs);
   out += ",\"kind\":";
   AppendJsonString(out, AnalyticsKindName(event.kind));
   out += ",\"name\":";
@@ -196,9 +212,7 @@ void LocalAnalytics::AppendJsonLine(const AnalyticsEvent& event, std::string& ou
     AppendJsonString(out, entries[i].first);
     out += ':';
     if (value->IsInteger()) {
-      char digits[24];
-      const auto end = std::to_chars(digits, digits + sizeof digits, value->AsInteger()).ptr;
-      out.append(digits, end);
+      AppendInteger(out, value->AsInteger());
     } else {
       AppendJsonString(out, value->AsString());
     }
@@ -215,6 +229,11 @@ std::string LocalAnalytics::ToJsonLine(const AnalyticsEvent& event) {
 std::string LocalAnalytics::LibraryJsonLine(const AnalyticsEvent& event, const std::string& time) {
   Json j;
   j["time"] = time;
+  std::string id;
+  Analytics::EventId(event, id);
+  j["id"] = id;
+  j["service"] = AnalyticsServiceName(ServiceOf(event.kind));
+  j["game_time_ms"] = event.gameTimeMs;
   j["kind"] = AnalyticsKindName(event.kind);
   j["name"] = event.name;
   if (!event.campaign.empty()) j["campaign"] = event.campaign;
@@ -245,10 +264,25 @@ void LocalAnalytics::Record(const AnalyticsEvent& event) {
   }
 }
 
+namespace {
+std::weak_ptr<AnalyticsOutbox> gOutbox;
+}
+
+std::shared_ptr<AnalyticsOutbox> InstalledOutbox() { return gOutbox.lock(); }
+
 std::shared_ptr<LocalAnalytics> InstallLocalAnalytics() {
-  auto local = std::make_shared<LocalAnalytics>(Application::persistentDataPath() + "/analytics.jsonl");
+  const std::string folder = Application::persistentDataPath();
+  auto local = std::make_shared<LocalAnalytics>(folder + "/analytics.jsonl");
   Analytics::RemoveAllServices();
   Analytics::AddService(local);
+  // Only where the log can be kept: the outbox sends nothing the log does not hold.
+  if (std::filesystem::is_directory(folder)) {
+    auto outbox = std::make_shared<AnalyticsOutbox>(folder + "/" + AnalyticsOutbox::kFileName);
+    Analytics::AddService(outbox);
+    gOutbox = outbox;
+  } else {
+    gOutbox.reset();
+  }
   return local;
 }
 

@@ -2,9 +2,12 @@
 // The shipped analytics service: each event becomes one JSON line appended to
 // "analytics.jsonl" in the data folder, flushed at once (an event that was sent survives a
 // crash). A line looks like
-//   {"time":"2024-05-01T12:00:00.123Z","kind":"app_event","name":"GameMode",
+//   {"time":"2024-05-01T12:00:00.123Z","id":"3f09c1d2a4b5e6f7-12","service":"facebook",
+//    "game_time_ms":10250,"kind":"app_event","name":"GameMode",
 //    "params":{"ModeName":"CareerMode","ModeStatus":"LevelStart","LevelNumber":4}}
-// with parameters in the order given; attribution lines also carry "campaign".
+// with parameters in the order given; attribution lines also carry "campaign". "id" is the
+// event's own (the same when the outbox sends it again), "game_time_ms" the unscaled game
+// time when it was sent.
 //
 // The file is capped: once a line would take it past the size limit it becomes
 // "analytics.jsonl.1" (replacing the one before) and a fresh file is started.
