@@ -7,6 +7,7 @@
 #include <random>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/math/Math.h"
 #include "platform/services/AnalyticsServices.h"
@@ -178,7 +179,7 @@ bool Deliver(AnalyticsEvent& event) {
   // A Firebase event whose dependencies could not be resolved fails like the SDK call does.
   if (ServiceOf(event.kind) == AnalyticsService::Firebase && services::Firebase::Unavailable()) return false;
   event.sequence = ++s.sequence;
-  event.gameTimeMs = static_cast<int64_t>(std::llround(Time::unscaledTime() * 1000.0));
+  event.gameTimeMs = Engine::Exists() ? static_cast<int64_t>(std::llround(Time::unscaledTime() * 1000.0)) : 0;
   for (Capture* c : s.captures) c->events.push_back(event);
   // A copy: a service may install or remove services while it records. A few services fit
   // on the stack.

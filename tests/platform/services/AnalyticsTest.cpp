@@ -112,6 +112,9 @@ TEST_F(AnalyticsTest, BadTextAndUnwritableFileDoNotStopTheGame) {
 std::string LibraryLine(const AnalyticsEvent& e, const std::string& time) {
   nlohmann::ordered_json j;
   j["time"] = time;
+  j["id"] = Analytics::RunId() + "-" + std::to_string(e.sequence);
+  j["service"] = AnalyticsServiceName(ServiceOf(e.kind));
+  j["game_time_ms"] = e.gameTimeMs;
   j["kind"] = AnalyticsKindName(e.kind);
   j["name"] = e.name;
   if (!e.campaign.empty()) j["campaign"] = e.campaign;
