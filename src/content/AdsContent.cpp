@@ -1,5 +1,6 @@
 #include "content/AdsContent.h"
 
+#include "ads/AdNotification.h"
 #include "ads/AdRewardManager.h"
 #include "ads/AdsManager.h"
 #include "ads/GoogleMobileAdsMediationScript.h"
@@ -85,6 +86,25 @@ GameObject* BuildNativeAdPanel(Transform* parent, const std::string& screenName,
     if (SetNativeAd* p = ref.Get()) p->OpenLink();
   });
   holder->gameObject().SetActive(false);
+  return &root->gameObject();
+}
+
+GameObject* AddAdNotification(Transform* parent, int totalTime) {
+  ui::RectTransform* root = ui::CreateUiObject("AdNotification", parent, {10, 10}, {0, 0});
+  auto* notification = root->gameObject().AddComponent<AdNotification>();
+  notification->totalTime = totalTime;
+  ui::Image* banner = ui::CreateImage("AdCountdown", &root->transform(), {360, 64}, {0, 0}, {}, Color(0, 0, 0, 0.72f));
+  ui::EnsureRect(banner->gameObject()).SetAnchors({1, 1}, {1, 1});
+  banner->rectTransform().anchoredPosition = {-200, -50};
+  banner->raycastTarget = false;
+  ui::Text* text = ui::CreateText("AdCountdownText", &banner->transform(), "", {340, 56}, {0, 0}, 30);
+  text->alignment = ui::TextAnchor::MiddleCenter;
+  text->color = Color(1, 0.83f, 0.24f, 1);
+  root->Stretch();
+  root->sizeDelta = {0, 0};
+  notification->holder = &banner->gameObject();
+  notification->currTimeText = text;
+  banner->gameObject().SetActive(false);
   return &root->gameObject();
 }
 

@@ -28,6 +28,9 @@ void ServeCachedCreatives();
 /// creative arrives.
 cc::GameObject* BuildNativeAdPanel(cc::Transform* parent, const std::string& screenName, float width, float height,
                                    float x, float y);
+/// The interstitial countdown under `parent` (a canvas): a banner "AD in 05 Sec(s)" at the
+/// top of the screen in the last 5 s of every `totalTime`-second cycle, then an interstitial.
+cc::GameObject* AddAdNotification(cc::Transform* parent, int totalTime = 10);
 /// Puts the ready check on a watch-video button.
 void AddVideoAdsButton(cc::ui::Button& button);
 

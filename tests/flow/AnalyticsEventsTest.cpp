@@ -45,7 +45,9 @@ TEST(AnalyticsEvents, LevelFourStartAndCompletionSendThreeEventsInOrderBeforePro
   };
   std::vector<AnalyticsEvent> career;
   for (const auto& s : witness->seen) {
-    if (s.event.kind == AnalyticsKind::AttributionImpression || s.event.kind == AnalyticsKind::AttributionOpenStore) continue;
+    if (s.event.kind == AnalyticsKind::AttributionImpression || s.event.kind == AnalyticsKind::AttributionOpenStore ||
+        s.event.kind == AnalyticsKind::AppActivation)
+      continue;
     career.push_back(s.event);
     // Every one of them came before level 5 was unlocked.
     EXPECT_EQ(s.levelComplete, 4) << s.event.name;
@@ -90,6 +92,7 @@ TEST(AnalyticsEvents, WithoutAnAnalyticsServiceALevelStillCompletesAndPays) {
   EXPECT_EQ(flow::keys::LevelComplete.Get(), 2);
   // One line per Firebase event: the start and the completion.
   EXPECT_EQ(f.h().log().Count(LogLevel::Info, "FireBase Not Initialized"), 2);
+  EXPECT_EQ(f.h().log().Count(LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableMissing"), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // children), the page switch with its animator state, and the way back to the menu.
 #include <string>
 
+#include "content/AdsContent.h"
 #include "content/AutoPlayer.h"
 #include "content/menus/MenuArt.h"
 #include "content/menus/MenuScenes.h"
@@ -53,6 +54,7 @@ void BuildLevelSelectionScene() {
   safe->sizeDelta = {0, 0};
   safe->gameObject().AddComponent<SafeAreaPanel>();
   Transform* s = &safe->transform();
+  AddAdNotification(s);  // an interstitial every 11 s, announced for its last 5
 
   ui::Text* title = Label("Title", s, "Career", {600, 80}, {0, -70}, 56, palette::kAccent);
   ui::EnsureRect(title->gameObject()).SetAnchors({0.5f, 1}, {0.5f, 1});
