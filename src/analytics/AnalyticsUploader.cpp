@@ -9,7 +9,7 @@
 
 using namespace cc;
 
-void AnalyticsUploader::Start() { CheckSettings(); }
+void AnalyticsUploader::Awake() { CheckSettings(); }
 
 void AnalyticsUploader::CheckSettings() {
   settingsCheckIn = kSettingsCheckSeconds;

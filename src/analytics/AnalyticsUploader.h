@@ -27,7 +27,7 @@ class AnalyticsUploader : public cc::Component {
   /// Seconds between looks at the collector setting and the consent.
   static constexpr float kSettingsCheckSeconds = 1;
 
-  void Start() override;
+  void Awake() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
 

@@ -10,11 +10,12 @@ using namespace cc;
 
 GameObject* CreateAnalyticsObjects() {
   auto* object = GameObject::Create("Analytics");
+  // First, so that the outbox knows whether to keep events before the others send any.
+  object->AddComponent<AnalyticsUploader>();
   object->AddComponent<InitFireBase>();
   object->AddComponent<FBAnalytics>();
   object->AddComponent<AnalyticsManager>();
   object->AddComponent<AttributionStartup>();
-  object->AddComponent<AnalyticsUploader>();
   DontDestroyOnLoad(object);
   return object;
 }
