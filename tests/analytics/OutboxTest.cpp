@@ -137,17 +137,25 @@ std::map<std::string, AnalyticsEvent> SendLevelEvents(int count) {
 
 TEST(AnalyticsUpload, CollectorDownThenUpThenKilledMidBatchStillGetsEveryEventAndRepeatsOnlyUnderTheSameId) {
   UploadFixture f;
-  const auto sent = SendLevelEvents(120);
-  ASSERT_EQ(sent.size(), 120u);
+  Analytics::Capture everything;  // what the game sends from here on, across the restart
+  SendLevelEvents(120);
   ASSERT_EQ(f.Outbox()->Count(), 120);
 
-  // Down: nothing listens; the events wait, through a restart of the game too.
+  // Down: nothing listens; the events wait, through a restart of the game too (which adds
+  // its own app activation).
   f.game->Seconds(4);
   EXPECT_EQ(f.Outbox()->Count(), 120);
   f.game->Relaunch(-1);
   f.game->Seconds(1.5);
   ASSERT_TRUE(f.Outbox());
-  EXPECT_EQ(f.Outbox()->Count(), 120);
+  std::map<std::string, AnalyticsEvent> sent;
+  std::string eventId;
+  for (const AnalyticsEvent& e : everything.Events()) {
+    Analytics::EventId(e, eventId);
+    sent[eventId] = e;
+  }
+  ASSERT_EQ(sent.size(), 121u);
+  EXPECT_EQ(f.Outbox()->Count(), 121);
 
   // Up, but killed after it took the first batch and before it answered.
   std::vector<analytics_test::Received> dyingSaw;
@@ -158,7 +166,7 @@ TEST(AnalyticsUpload, CollectorDownThenUpThenKilledMidBatchStillGetsEveryEventAn
     dyingSaw = dying.Events();
   }
   EXPECT_EQ(static_cast<int>(dyingSaw.size()), AnalyticsUploader::kBatchSize);
-  EXPECT_EQ(f.Outbox()->Count(), 120) << "an unanswered batch stays in the outbox";
+  EXPECT_EQ(f.Outbox()->Count(), 121) << "an unanswered batch stays in the outbox";
 
   // Up for good.
   Collector collector(f.port);
