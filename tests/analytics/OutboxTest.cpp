@@ -196,6 +196,22 @@ TEST(AnalyticsUpload, CollectorDownThenUpThenKilledMidBatchStillGetsEveryEventAn
   for (const std::string& id : dyingIds) EXPECT_TRUE(confirmed.count(id)) << id;
 }
 
+TEST(AnalyticsUpload, GoingToTheBackgroundSendsWhatWaitsWithoutWaitingForTheNextRetry) {
+  UploadFixture f;
+  SendLevelEvents(5);
+  // Down long enough that the next retry is many seconds away.
+  f.game->Seconds(20);
+  ASSERT_GT(f.Outbox()->Count(), 0);
+  Collector collector(f.port);
+  f.game->Frames(3);
+  EXPECT_EQ(collector.Batches(), 0) << "the retry is not due yet";
+  f.game->SendAppEvent(Application::AppEvent::EnteredBackground);
+  f.game->Frames(3);
+  EXPECT_EQ(collector.Batches(), 1);
+  EXPECT_EQ(f.Outbox()->Count(), 0);
+  f.game->SendAppEvent(Application::AppEvent::EnteredForeground);
+}
+
 TEST(AnalyticsUpload, NothingIsQueuedOrSentWithoutConsentOrWithoutACollectorAddress) {
   struct Case {
     const char* what;
