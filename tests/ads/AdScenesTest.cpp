@@ -7,6 +7,8 @@
 #include "ads/Buttons_Ads.h"
 #include "ads/GoogleMobileAdsMediationScript.h"
 #include "content/AdsContent.h"
+#include "flow/CanvasManager_.h"
+#include "flow/CareerTestSupport.h"
 #include "flow/Keys.h"
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
@@ -98,6 +100,43 @@ TEST(AdScenes, TheAdButtonSetsMessagesShowAnInterstitialOrAVideoThatPaysNothing)
   buttons->CasheAds();
   h.Frame();
   EXPECT_FALSE(ads::Showing().has_value());
+}
+
+// The HUD's skip button on a real video: watched to the end it moves the car on to the next
+// ring once; closed early it moves nothing.
+TEST(AdScenes, SkipCheckpointVideoMovesTheCarOnOnceAndNotAtAllWhenClosedEarly) {
+  struct Case {
+    const char* what;
+    double watch;
+    bool moved;
+  } cases[] = {{"watched to the end", 15.1, true}, {"closed with 5 s to go", 10, false}};
+  for (const Case& c : cases) {
+    CourseSetup setup;
+    setup.rings = StraightCourse(4);
+    CareerFixture f(setup);
+    StartAdsWithACreative();
+    ASSERT_TRUE(f.h().RunUntil([] { return AdsManager::instance && AdsManager::instance->HasRewardedVideo(); }, 8));
+    ASSERT_TRUE(f.DriveThrough(1)) << c.what;
+    const int collected = f.level().collectedRings;
+    const Vec3 target = f.level().ringPosition.at(static_cast<size_t>(collected));
+    CanvasManager_::instance->SkipBtn();
+    f.h().Frame();
+    ASSERT_TRUE(ads::Showing() && ads::Showing()->rewarded) << c.what;
+    f.h().Seconds(c.watch);
+    ASSERT_TRUE(f.h().Press(ads::kCloseButtonName)) << c.what;
+    f.h().Frames(2);
+    const float distance = Distance(f.car()->transform().position(), target);
+    if (c.moved) {
+      EXPECT_LT(distance, 3.0f) << c.what;
+    } else {
+      EXPECT_GT(distance, 10.0f) << c.what;
+    }
+    // Put at the ring, the car takes it: one ring on, never two.
+    EXPECT_EQ(f.level().collectedRings, collected + (c.moved ? 1 : 0)) << c.what;
+    // Nothing more arrives later (the next poll loads a new video, which pays nobody).
+    f.h().Seconds(6);
+    EXPECT_EQ(f.h().log().Count(LogLevel::Info, "HandleRewardedAdClosed event received"), 1) << c.what;
+  }
 }
 
 }  // namespace
