@@ -212,22 +212,31 @@ TEST(AnalyticsUpload, GoingToTheBackgroundSendsWhatWaitsWithoutWaitingForTheNext
   f.game->SendAppEvent(Application::AppEvent::EnteredForeground);
 }
 
-TEST(AnalyticsUpload, NothingIsQueuedOrSentWithoutConsentOrWithoutACollectorAddress) {
+TEST(AnalyticsUpload, NothingIsQueuedOrSentWithoutConsentOrAUsableCollectorAddress) {
   struct Case {
     const char* what;
     int consent;
-    bool address;
+    const char* address;  // null: the fixture's own collector
+    const char* logged;
   };
-  const Case cases[] = {{"no consent", 0, true}, {"no address", 1, false}};
+  const Case cases[] = {
+      {"no consent", 0, nullptr, nullptr},
+      {"no address", 1, "", nullptr},
+      {"plain http to another machine", 1, "http://collector.example/collect", "Analytics collector address refused"},
+      {"not a web address", 1, "file:///etc/passwd", "Analytics collector address refused"},
+  };
   for (const Case& c : cases) {
     UploadFixture f(c.consent);
-    if (!c.address) flow::keys::AnalyticsCollector.Set("");
+    if (c.address) flow::keys::AnalyticsCollector.Set(c.address);
     Collector collector(f.port);
     f.game->Seconds(1.5);
     SendLevelEvents(5);
     f.game->Seconds(3);
     EXPECT_EQ(f.Outbox()->Count(), 0) << c.what;
     EXPECT_EQ(collector.Batches(), 0) << c.what;
+    if (c.logged) {
+      EXPECT_EQ(f.game->log().Count(LogLevel::Error, c.logged), 1) << c.what;
+    }
     // The log keeps them all the same.
     std::ifstream log(f.dir + "/analytics.jsonl");
     int lines = 0;
