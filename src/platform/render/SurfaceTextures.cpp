@@ -23,17 +23,20 @@ float Hash(int x, int y, int seed) {
 
 int Wrap(int i, int period) { return ((i % period) + period) % period; }
 
-// Smooth value noise over a `period`-cell lattice across the picture; u, v in 0..1.
-float Noise(float u, float v, int period, int seed) {
-  const float x = u * period, y = v * period;
+// Smooth value noise over a lattice of `cellsU` × `cellsV` cells across the picture (u, v
+// in 0..1); a lattice that wraps keeps the picture seamless. Unequal counts stretch it.
+float Noise2(float u, float v, int cellsU, int cellsV, int seed) {
+  const float x = u * cellsU, y = v * cellsV;
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   float fx = x - x0, fy = y - y0;
   fx = fx * fx * (3 - 2 * fx);
   fy = fy * fy * (3 - 2 * fy);
-  const int xa = Wrap(x0, period), xb = Wrap(x0 + 1, period), ya = Wrap(y0, period), yb = Wrap(y0 + 1, period);
+  const int xa = Wrap(x0, cellsU), xb = Wrap(x0 + 1, cellsU), ya = Wrap(y0, cellsV), yb = Wrap(y0 + 1, cellsV);
   const float a = Hash(xa, ya, seed), b = Hash(xb, ya, seed), c = Hash(xa, yb, seed), d = Hash(xb, yb, seed);
   return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
+
+float Noise(float u, float v, int period, int seed) { return Noise2(u, v, period, period, seed); }
 
 // Octaves of noise, each twice as fine and half as strong; 0..1.
 float Fbm(float u, float v, int period, int octaves, int seed) {
@@ -77,18 +80,20 @@ Color Asphalt(float u, float v, float px, bool markings) {
 }
 
 Color Kerb(float u, float v, float px) {
-  // Two blocks a repeat along u, red then white, with dark joints and a worn top.
-  const float block = std::fmod(u * 2, 1.0f);
-  const bool red = u < 0.5f;
+  // Red and white blocks in a checker, so a kerb strip alternates along its length
+  // whichever world axis it runs along, with dark joints and a worn top.
+  const float bu = std::fmod(u * 2, 1.0f), bv = std::fmod(v * 2, 1.0f);
+  const bool red = (u < 0.5f) != (v < 0.5f);
   Color c = red ? Color{0.78f, 0.12f, 0.1f, 1} : Color{0.9f, 0.9f, 0.88f, 1};
-  const float joint = std::max(Band(block, 0, 0.015f, px), Band(block, 1, 0.015f, px));
+  const float joint = std::max(std::max(Band(bu, 0, 0.015f, px), Band(bu, 1, 0.015f, px)),
+                               std::max(Band(bv, 0, 0.015f, px), Band(bv, 1, 0.015f, px)));
   c = Mix(c, {0.2f, 0.2f, 0.2f, 1}, joint * 0.7f);
   return Scale(c, 0.86f + 0.14f * Fbm(u, v, 8, 3, 11));
 }
 
 Color Grass(float u, float v) {
   const float patches = Fbm(u, v, 4, 4, 21);
-  const float blades = Noise(u, v * 0.25f + u * 0.1f, 64, 22);  // short strokes, roughly upright
+  const float blades = Noise2(u, v, 64, 16, 22);  // short strokes, roughly upright
   Color c = Mix({0.22f, 0.42f, 0.14f, 1}, {0.38f, 0.55f, 0.2f, 1}, patches);
   c = Scale(c, 0.78f + 0.3f * blades);
   if (Hash(static_cast<int>(u * 128), static_cast<int>(v * 128), 23) > 0.985f) c = {0.7f, 0.68f, 0.35f, 1};
@@ -128,7 +133,7 @@ Color Brick(float u, float v, float px) {
 
 Color Metal(float u, float v, float px) {
   // Brushed along u, with a panel seam and rivets at the edge of each repeat.
-  const float brush = Noise(u, v, 128, 61) * 0.6f + Noise(u * 0.125f, v, 128, 62) * 0.4f;
+  const float brush = Noise(u, v, 128, 61) * 0.6f + Noise2(u, v, 16, 128, 62) * 0.4f;
   Color c = Scale({0.62f, 0.64f, 0.68f, 1}, 0.85f + 0.2f * brush);
   const float seam = std::max(Band(v, 0, px, px), Band(v, 1, px, px));
   c = Mix(c, {0.3f, 0.31f, 0.33f, 1}, seam);
@@ -144,7 +149,7 @@ Color WoodGrain(float u, float v, int seed) {
   const float bend = Fbm(u, v, 4, 3, seed) * 6;
   const float rings = 0.5f + 0.5f * std::sin((u * 24 + bend) * 2 * kPi / 2);
   Color c = Mix({0.42f, 0.27f, 0.14f, 1}, {0.62f, 0.44f, 0.24f, 1}, rings * 0.6f + 0.4f * Noise(u, v, 16, seed + 1));
-  return Scale(c, 0.9f + 0.1f * Noise(u * 4, v * 0.25f, 32, seed + 2));
+  return Scale(c, 0.9f + 0.1f * Noise2(u, v, 128, 8, seed + 2));
 }
 
 Color Wood(float u, float v, float px) {
@@ -173,7 +178,7 @@ Color Tread(float u, float v, float px) {
   // Four blocks round the picture's height with zig-zag grooves, a rib down the middle.
   const float zig = std::fabs(std::fmod(v * 8, 1.0f) - 0.5f) * 0.12f;
   const float groove = std::max(Band(u, 0.33f + zig, 0.025f, px), Band(u, 0.67f - zig, 0.025f, px));
-  const float sipe = Band(std::fmod(v * 8 + u * 0.6f, 1.0f), 0.5f, 0.03f, px * 8) * (1 - Band(u, 0.5f, 0.14f, px));
+  const float sipe = Band(std::fmod(v * 8 + u, 1.0f), 0.5f, 0.03f, px * 8) * (1 - Band(u, 0.5f, 0.14f, px));
   Color c = Scale({0.1f, 0.1f, 0.1f, 1}, 0.85f + 0.3f * Noise(u, v, 64, 91));
   return Mix(c, {0.03f, 0.03f, 0.03f, 1}, std::max(groove, sipe * 0.8f));
 }
@@ -198,7 +203,7 @@ Color Carbon(float u, float v) {
 
 Color Glass(float u, float v) {
   // Faint streaks of dust; the material's alpha makes it see-through.
-  const float streak = Noise(u * 0.2f + v, v, 16, 111);
+  const float streak = Noise2(u, v, 4, 16, 111);
   const float k = 0.9f + 0.1f * streak;
   return {k, k, k, 1};
 }
