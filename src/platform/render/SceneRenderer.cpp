@@ -113,7 +113,6 @@ bool SceneRenderer::Init(bool useGles) {
   if (!unlit.Build("unlit", kMeshVertex, kUnlitFragment, gles) || !depth.Build("depth", kDepthVertex, kDepthFragment, gles) ||
       !sky.Build("sky", kFullscreenVertex, kSkyFragment, gles) ||
       !blur.Build("blur", kFullscreenVertex, kBlurFragment, gles) ||
-      !speedLines.Build("speed lines", kFullscreenVertex, kSpeedLinesFragment, gles) ||
       !particle.Build("particle", kParticleVertex, kParticleFragment, gles))
     return false;
   // The plainest and the richest lit shaders are built now: a fault shows at start, and
@@ -729,6 +728,13 @@ void SceneRenderer::DrawSpeedLines(Camera& camera, int targetWidth, int targetHe
   });
   if (!lines) return;
   (void)targetWidth, (void)targetHeight;
+  // Built the first time a scene asks for it: most never do, and launch stays quick.
+  if (!speedLinesBuilt) {
+    speedLinesBuilt = true;
+    if (!speedLines.Build("speed lines", shaders::kFullscreenVertex, shaders::kSpeedLinesFragment, gles))
+      Log::Error("Speed lines are off: their shader did not build");
+  }
+  if (!speedLines.Id()) return;
   glViewport(static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.z),
              static_cast<int>(viewport.w));
   glDisable(GL_DEPTH_TEST);

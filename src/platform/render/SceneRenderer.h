@@ -83,6 +83,7 @@ class SceneRenderer {
 
   bool gles = false;
   Program unlit, depth, sky, blur, particle, speedLines;
+  bool speedLinesBuilt = false;
   std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants;
   UnlitLocations unlitLoc{};
   GLuint emptyVao = 0;
