@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/render/Texture.h"
 
@@ -259,18 +262,30 @@ std::shared_ptr<Texture2D> MakeSurfaceTexture(Surface kind, const SurfaceTexture
 }
 
 std::shared_ptr<Texture2D> SurfaceTexture(Surface kind, bool laneMarkings) {
-  // Made once per kind for the life of the run; they are small and every scene uses them.
+  // Made once for the life of the run, all kinds at once on as many threads: a level asks
+  // for most of them while it is built, and one picture each on its own thread costs the
+  // launch only as long as the slowest picture rather than the sum of them all.
   static std::array<std::shared_ptr<Texture2D>, kSurfaceKinds * 2> made;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::vector<std::thread> painters;
+    painters.reserve(made.size());
+    for (size_t i = 0; i < made.size(); ++i) {
+      const auto slotKind = static_cast<Surface>(i / 2);
+      const bool marked = i % 2 == 1;
+      if (marked && slotKind != Surface::Asphalt) continue;  // only asphalt has a marked form
+      painters.emplace_back([i, slotKind, marked] {
+        SurfaceTextureOptions options;
+        options.laneMarkings = marked;
+        made[i] = MakeSurfaceTexture(slotKind, options);
+        made[i]->name = "Surface " + std::to_string(i);
+      });
+    }
+    for (std::thread& t : painters) t.join();
+  });
   const int index = static_cast<int>(kind) * 2 + (laneMarkings && kind == Surface::Asphalt ? 1 : 0);
   if (index < 0 || index >= static_cast<int>(made.size())) return nullptr;
-  auto& slot = made[static_cast<size_t>(index)];
-  if (!slot) {
-    SurfaceTextureOptions options;
-    options.laneMarkings = laneMarkings && kind == Surface::Asphalt;
-    slot = MakeSurfaceTexture(kind, options);
-    slot->name = "Surface " + std::to_string(index);
-  }
-  return slot;
+  return made[static_cast<size_t>(index)];
 }
 
 std::shared_ptr<Texture2D> CloudTexture() {
