@@ -2,11 +2,29 @@
 // boxes, pillars, balls) on a ground, the sun casting soft shadows, at 1280×720. Runs on
 // SDL's offscreen driver when no display is set. Variants show what shadows and the frame
 // size cost. LP_NUM_THREADS sets llvmpipe's thread count.
+//
+// BM_CareerLevelDrivingAgainst50ShadowedBoxes plays a career level as the scripted driver
+// does (the whole game: physics, cars, UI, textured world, sky, effects) and measures, in
+// the same run, the bare reference scene of 50 shadowed boxes on a ground. It reports both
+// frame rates and `ratio` = level fps ÷ reference fps. CC_BENCH_LEVEL picks the level
+// (1..16, default 1, the busiest).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "content/GameContent.h"
+#include "flow/Scenes.h"
+#include "platform/app/App.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/store/PlayerPrefs.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +36,7 @@
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 
 namespace {
@@ -91,10 +110,112 @@ void RunFrames(benchmark::State& state, int width, int height, int quality) {
   state.SetLabel(GraphicsDescription());
 }
 
+// The reference: 50 car-sized boxes on a ground under a soft-shadowing sun, plain lit
+// materials, nothing else. Frames per second over `frames` frames.
+double ReferenceFps(int frames) {
+  Engine engine;
+  GraphicsSettings settings;
+  settings.width = 1280;
+  settings.height = 720;
+  const char* display = std::getenv("DISPLAY");
+  settings.offscreen = !(display && *display);
+  settings.vsync = false;
+  if (!InstallGraphics(settings)) return 0;
+  RenderSettings::Reset();
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->AddComponent<Camera>()->farClipPlane = 500;
+  cam->transform().SetPosition({0, 12, -30});
+  cam->transform().LookAt({0, 0, 10});
+  GameObject* sunObject = GameObject::Create("Directional light");
+  sunObject->AddComponent<Light>()->shadows = LightShadows::Soft;
+  sunObject->transform().SetEulerAngles({45, -30, 0});
+  GameObject* g = GameObject::Create("Ground");
+  g->AddComponent<MeshFilter>(MeshBuilders::Plane(200, 200, 8, 8));
+  g->AddComponent<MeshRenderer>(std::make_shared<Material>(ShaderKind::Lit, Color(0.45f, 0.47f, 0.42f)));
+  auto paint = std::make_shared<Material>(ShaderKind::Lit, Color(0.7f, 0.3f, 0.2f));
+  for (int i = 0; i < 50; ++i) {
+    GameObject* go = GameObject::Create("Box");
+    go->AddComponent<MeshFilter>(MeshBuilders::Box({1.9f, 1.4f, 4.3f}));
+    go->AddComponent<MeshRenderer>(paint);
+    go->transform().SetPositionAndRotation({-20.0f + (i % 10) * 4.5f, 0.7f, (i / 10) * 7.0f}, Euler(0, i * 23.0f, 0));
+  }
+  for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
+  glFinish();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    engine.Frame(1.0f / 60.0f);
+    glFinish();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return seconds > 0 ? frames / seconds : 0;
+}
+
+void BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720(benchmark::State& state, int quality) {
+  Log::SetConsole(false);
+  SetQualityLevel(2);
+  const double referenceFps = ReferenceFps(120);
+  if (referenceFps <= 0) {
+    state.SkipWithError("no GL context could be made");
+    return;
+  }
+  const char* levelText = std::getenv("CC_BENCH_LEVEL");
+  const int level = std::clamp(levelText && *levelText ? std::atoi(levelText) : 1, 1, 16);
+  // A fresh save in a folder of its own, as a first launch.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cc-bench-render-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  Application::ResetRunState();
+  Application::SetPersistentDataPath(dir.string());
+  PlayerPrefs::Open(dir.string());
+  static bool registered = false;
+  if (!registered) content::RegisterGameContent();
+  registered = true;
+  {
+    Engine engine;
+    AppOptions app;
+    app.autoplay = true;
+    app.dataDir = dir.string();
+    const char* display = std::getenv("DISPLAY");
+    app.offscreen = !(display && *display);
+    if (!InstallDesktopBackends(app)) {
+      state.SkipWithError("no GL context could be made");
+      PlayerPrefs::Close();
+      return;
+    }
+    PinQualityLevel(quality);
+    content::BeforeFirstScene(app);
+    SceneManager::LoadScene(flow::CareerLevelScene(level));
+    engine.FinishPendingLoad();
+    // Past the start and up to speed before the clock runs.
+    for (int i = 0; i < 150; ++i) engine.Frame(1.0f / 60.0f);
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      engine.Frame(1.0f / 60.0f);
+      glFinish();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+    state.counters["fps"] = fps;
+    state.counters["draws"] = LastFrameStats().drawCalls;
+    state.counters["reference_fps"] = referenceFps;
+    state.counters["ratio"] = fps / referenceFps;
+    state.SetLabel("level " + std::to_string(level) + ", quality " + std::to_string(quality));
+  }
+  PinQualityLevel(-1);
+  PlayerPrefs::Close();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
 void BM_Render200LitMeshesSoftShadows1280x720(benchmark::State& state) { RunFrames(state, 1280, 720, 2); }
 void BM_Render200LitMeshesNoShadows1280x720(benchmark::State& state) { RunFrames(state, 1280, 720, 0); }
 void BM_Render200LitMeshesSoftShadows640x360(benchmark::State& state) { RunFrames(state, 640, 360, 2); }
 
+BENCHMARK_CAPTURE(BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720, quality2, 2)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK_CAPTURE(BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720, quality0, 0)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_Render200LitMeshesSoftShadows1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Render200LitMeshesNoShadows1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Render200LitMeshesSoftShadows640x360)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

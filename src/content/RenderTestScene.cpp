@@ -16,6 +16,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SpeedLines.h"
+#include "platform/render/Surfaces.h"
 #include "platform/ui/UiFactory.h"
 
 namespace content {
@@ -92,7 +94,30 @@ void BuildRenderTestScene() {
   sun->color = Color(1.0f, 0.96f, 0.88f, 1);
   sunObject->transform().SetEulerAngles({42, -35, 0});
 
-  MeshObject("Ground", MeshBuilders::Plane(120, 120, 4, 4), Paint(Color(0.42f, 0.45f, 0.4f), 0.15f, 0), {0, 0, 0});
+  // Every surface kind on show: grass laid by world position, a marked road along the
+  // scene with kerbs, a brick wall, concrete, metal, wood, carbon, glass and chevrons.
+  SurfaceOptions grass;
+  grass.tileMetres = 6;
+  MeshObject("Ground", MeshBuilders::Plane(400, 400, 4, 4), SurfaceMaterial(Surface::Grass, grass), {0, 0, 0});
+  auto road = SurfaceMaterial(Surface::Asphalt)->Clone();
+  road->mainTextureScale = {1, 160.0f / 12.0f};  // one dash every 12 m
+  MeshObject("Road", MeshBuilders::Plane(9, 160), road, {0.5f, 0.01f, 40});
+  SurfaceOptions tiled2;
+  tiled2.tileMetres = 2;
+  for (float side : {-1.0f, 1.0f})
+    MeshObject(side < 0 ? "Kerb left" : "Kerb right", MeshBuilders::Box({0.6f, 0.12f, 160}),
+               SurfaceMaterial(Surface::Kerb, tiled2), {0.5f + side * 4.8f, 0.06f, 40});
+  SurfaceOptions tiled3;
+  tiled3.tileMetres = 3;
+  MeshObject("Wall", MeshBuilders::Box({24, 3.5f, 0.6f}), SurfaceMaterial(Surface::Brick, tiled3), {-2, 1.75f, 24});
+  MeshObject("Slab", MeshBuilders::Box({6, 0.3f, 6}), SurfaceMaterial(Surface::Concrete, tiled3), {-11, 0.15f, 6});
+  MeshObject("Dirt patch", MeshBuilders::Box({8, 0.04f, 8}), SurfaceMaterial(Surface::Dirt, grass), {12, 0.02f, 6});
+  MeshObject("Container", MeshBuilders::Box({2.4f, 2.6f, 6}), SurfaceMaterial(Surface::Metal, tiled3), {12, 1.3f, 14}, {0, 15, 0});
+  MeshObject("Ramp", MeshBuilders::Box({4, 0.4f, 5}), SurfaceMaterial(Surface::Wood, tiled2), {-10, 0.9f, 15}, {-12, 0, 0});
+  MeshObject("Ramp edge", MeshBuilders::Box({4, 0.42f, 0.3f}), SurfaceMaterial(Surface::Chevron, tiled2), {-10, 0.4f, 12.6f}, {-12, 0, 0});
+  MeshObject("Tyre", MeshBuilders::Cylinder(0.45f, 0.3f, 24), SurfaceMaterial(Surface::Tread), {-6.5f, 0.45f, -4}, {0, 0, 90});
+  MeshObject("Spoiler", MeshBuilders::Box({1.8f, 0.08f, 0.5f}), SurfaceMaterial(Surface::Carbon), {-4.5f, 1.55f, -0.6f}, {0, 20, 0});
+  MeshObject("Window", MeshBuilders::Box({2, 1.4f, 0.05f}), SurfaceMaterial(Surface::Glass), {8, 0.9f, -1});
   // Car-sized boxes (4.3 m long, 1.9 m wide, 1.4 m tall), split like car bodies are.
   const Vec3 carSize(1.9f, 1.4f, 4.3f);
   const glm::ivec3 carSegments(4, 3, 8);
@@ -107,10 +132,11 @@ void BuildRenderTestScene() {
                       {"Yellow car", {-1.0f, 0.7f, 11.0f}, 75, {0.95f, 0.75f, 0.05f}},
                       {"White car", {6.5f, 0.7f, 9.0f}, 5, {0.92f, 0.92f, 0.9f}}};
   for (const Car& c : cars)
-    MeshObject(c.name, MeshBuilders::Box(carSize, carSegments), Paint(c.color, 0.75f, 0.25f), c.position, {0, c.yaw, 0});
-  MeshObject("Crate", MeshBuilders::Box({1.2f, 1.2f, 1.2f}), Paint(Color(0.55f, 0.38f, 0.2f), 0.2f, 0),
-             {1.2f, 0.6f, -3.5f}, {0, 30, 0});
-  MeshObject("Pillar", MeshBuilders::Cylinder(0.5f, 4, 20), Paint(Color(0.7f, 0.7f, 0.72f), 0.4f, 0.1f), {-7, 2, 8});
+    MeshObject(c.name, MeshBuilders::Box(carSize, carSegments), SurfaceMaterial(Surface::CarPaint, {c.color, 0}),
+               c.position, {0, c.yaw, 0});
+  MeshObject("Crate", MeshBuilders::Box({1.2f, 1.2f, 1.2f}), SurfaceMaterial(Surface::Crate), {1.2f, 0.6f, -3.5f},
+             {0, 30, 0});
+  MeshObject("Pillar", MeshBuilders::Cylinder(0.5f, 4, 20), SurfaceMaterial(Surface::Concrete, tiled2), {-7, 2, 8});
   MeshObject("Ball", MeshBuilders::Sphere(0.8f), Paint(Color(0.2f, 0.8f, 0.3f), 0.9f, 0.5f), {5.0f, 0.8f, -2.5f});
 
   // The ring, standing on its edge across the track: it glows and still casts a shadow.

@@ -74,8 +74,9 @@ Color Cubemap::Sample(const Vec3& dir) const {
 
 Color SkyColor(const SkySettings& sky, const Vec3& direction, const Vec3& sunForward) {
   float up = direction.y;
+  const float down = std::clamp(-up / 0.6f, 0.0f, 1.0f);
   Color c = up >= 0 ? Mix(sky.horizon, sky.zenith, std::pow(up, 0.6f))
-                    : Mix(sky.horizon, sky.ground, std::min(1.0f, -up * 4.0f));
+                    : Mix(sky.horizon, sky.ground, down * down * (3 - 2 * down) * sky.groundBlend);
   if (sky.sunGlow > 0 && up > -0.05f) {
     float toSun = std::max(0.0f, glm::dot(direction, -sunForward));
     float glow = sky.sunGlow * (std::pow(toSun, 64.0f) + 0.25f * std::pow(toSun, 8.0f));

@@ -45,9 +45,23 @@ class Cubemap {
 struct SkySettings {
   Color zenith{0.22f, 0.42f, 0.78f, 1};
   Color horizon{0.72f, 0.82f, 0.93f, 1};
-  Color ground{0.32f, 0.30f, 0.28f, 1};
+  /// Below the horizon the sky stays a band of the horizon's colour (what fog fades the
+  /// far ground into) and leans only this far towards `ground` straight down, so a camera
+  /// that sees past the world's edge never sees a dark underside.
+  Color ground{0.56f, 0.62f, 0.66f, 1};
+  float groundBlend = 0.35f;
   /// Glow around the sun's direction (the main light's), 0 = none.
   float sunGlow = 0.6f;
+  /// The sun's disc: angular radius in degrees (0 = none).
+  float sunDiscDegrees = 1.2f;
+  /// Cloud layer: share of the sky covered, 0 (clear) .. 1 (overcast).
+  float cloudCover = 0.45f;
+  Color cloudColor{1, 1, 1, 1};
+  /// Metres a second the clouds drift over the world (x, z).
+  Vec2 cloudWind{6, 2};
+  /// Height of the layer and the size of one repeat of its pattern, metres.
+  float cloudHeight = 600;
+  float cloudScale = 2400;
   bool operator==(const SkySettings&) const = default;
 };
 

@@ -119,6 +119,8 @@ DriverFunction<R, Args...> Driver(R(EPOXY_CALLSPEC* function)(Args...)) {
 #define glGenerateMipmap ::cc::gl::Driver(epoxy_glGenerateMipmap)
 #undef glGetError
 #define glGetError ::cc::gl::Driver(epoxy_glGetError)
+#undef glGetFloatv
+#define glGetFloatv ::cc::gl::Driver(epoxy_glGetFloatv)
 #undef glGetIntegerv
 #define glGetIntegerv ::cc::gl::Driver(epoxy_glGetIntegerv)
 #undef glGetProgramInfoLog
@@ -151,6 +153,8 @@ DriverFunction<R, Args...> Driver(R(EPOXY_CALLSPEC* function)(Args...)) {
 #define glShaderSource ::cc::gl::Driver(epoxy_glShaderSource)
 #undef glTexImage2D
 #define glTexImage2D ::cc::gl::Driver(epoxy_glTexImage2D)
+#undef glTexParameterf
+#define glTexParameterf ::cc::gl::Driver(epoxy_glTexParameterf)
 #undef glTexParameteri
 #define glTexParameteri ::cc::gl::Driver(epoxy_glTexParameteri)
 #undef glUniform1f
@@ -159,6 +163,10 @@ DriverFunction<R, Args...> Driver(R(EPOXY_CALLSPEC* function)(Args...)) {
 #define glUniform1i ::cc::gl::Driver(epoxy_glUniform1i)
 #undef glUniform2f
 #define glUniform2f ::cc::gl::Driver(epoxy_glUniform2f)
+#undef glUniform2fv
+#define glUniform2fv ::cc::gl::Driver(epoxy_glUniform2fv)
+#undef glUniform3f
+#define glUniform3f ::cc::gl::Driver(epoxy_glUniform3f)
 #undef glUniform3fv
 #define glUniform3fv ::cc::gl::Driver(epoxy_glUniform3fv)
 #undef glUniform4f

@@ -14,6 +14,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
+uniform float uWorldTile;  // repeats per metre of world position; 0 uses the mesh's uv
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -22,7 +23,12 @@ void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uTexST.xy + uTexST.zw;
+  // Laid by world position along the axis the face looks most along, worked out per
+  // vertex: faces of boxes and ribbons are flat, and the pixels pay nothing for it.
+  vec3 an = abs(normalize(vNormal));
+  vec2 worldUv = an.y >= an.x && an.y >= an.z ? world.xz : (an.x >= an.z ? world.zy : world.xy);
+  vec2 uv = uWorldTile > 0.0 ? worldUv * uWorldTile : aUv;
+  vUv = uv * uTexST.xy + uTexST.zw;
   vColor = aColor;
   gl_Position = uViewProj * world;
 }
@@ -178,7 +184,8 @@ void main() {
 }
 )";
 
-// Mirrors SkyColor() in Cubemap.cpp so the drawn sky and the reflected one agree.
+// The gradient mirrors SkyColor() in Cubemap.cpp so the drawn sky and the reflected one
+// agree; the drawn one adds the sun's disc and the drifting cloud layer.
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
 layout(location = 0) out vec4 fragColor;
@@ -187,19 +194,78 @@ uniform vec3 uCameraPos;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform float uGroundBlend;
 uniform vec3 uSunForward;
+uniform vec3 uSunColor;
 uniform float uSunGlow;
+uniform float uSunDisc;      // cosine of the disc's angular radius; > 1 for none
+uniform sampler2D uClouds;
+uniform vec4 uCloudLayer;    // height (m), 1 / repeat size (1/m), cover 0..1, drawn 0 or 1
+uniform vec2 uCloudOffset;   // how far the layer has drifted, metres
+uniform vec3 uCloudColor;
 void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPos);
   float up = dir.y;
-  vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6)) : mix(uHorizon, uGround, min(1.0, -up * 4.0));
+  float down = clamp(-up / 0.6, 0.0, 1.0);
+  vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, pow(max(up, 0.0), 0.6))
+                     : mix(uHorizon, uGround, down * down * (3.0 - 2.0 * down) * uGroundBlend);
+  float toSun = max(0.0, dot(dir, -uSunForward));
   if (uSunGlow > 0.0 && up > -0.05) {
-    float toSun = max(0.0, dot(dir, -uSunForward));
     float glow = uSunGlow * (pow(toSun, 64.0) + 0.25 * pow(toSun, 8.0));
     c += vec3(glow, glow * 0.95, glow * 0.85);
   }
+  // The disc, a touch soft at its rim; the horizon hides it as it sets.
+  float disc = smoothstep(uSunDisc - 0.00004, uSunDisc + 0.00002, toSun) * smoothstep(-0.01, 0.01, up);
+  c = mix(c, uSunColor * 1.6 + vec3(0.4), disc);
+  if (uCloudLayer.w > 0.5 && up > 0.0) {
+    // Where the view ray meets the layer's plane; two scales of the pattern drift apart so
+    // the shapes change as they move.
+    vec2 at = dir.xz * (uCloudLayer.x / max(up, 0.03)) + uCloudOffset;
+    vec2 uv = at * uCloudLayer.y;
+    vec4 a = texture(uClouds, uv);
+    vec4 b = texture(uClouds, uv * 2.7 + vec2(0.37, 0.61) + uCloudOffset * uCloudLayer.y * 0.6);
+    float density = a.a * 0.7 + b.a * 0.3;
+    float cover = uCloudLayer.z;
+    float cloud = smoothstep(1.0 - cover, 1.0 - cover + 0.22, density);
+    // Thin out towards the horizon, where the layer is far and its pattern too fine.
+    cloud *= smoothstep(0.02, 0.22, up);
+    vec3 lit = uCloudColor * (0.72 + 0.28 * a.rgb) * (0.85 + 0.3 * pow(toSun, 4.0));
+    c = mix(c, lit, cloud * 0.92);
+  }
   fragColor = vec4(c, 1.0);
+}
+)";
+
+// Streaks out from a centre: the view is cut into thin wedges by angle; a wedge carries a
+// streak when its hash clears the threshold that the intensity lowers, and the streak runs
+// outwards with time.
+const char* const kSpeedLinesFragment = R"(
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform vec2 uCenter;     // ndc
+uniform vec2 uAspect;     // x stretch so wedges are even on a wide view
+uniform float uIntensity;
+uniform float uTime;
+uniform float uClear;
+uniform vec4 uColor;
+float Hash(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
+void main() {
+  vec2 p = (vNdc - uCenter) * uAspect;
+  float r = length(p);
+  float angle = atan(p.y, p.x);
+  float wedge = floor((angle + 3.14159265) * 38.0);
+  float h = Hash(wedge);
+  float present = step(1.0 - uIntensity * 0.6, h);
+  // The centre of the wedge is the streak; its width shrinks to a line.
+  float across = fract((angle + 3.14159265) * 38.0) - 0.5;
+  float line = 1.0 - smoothstep(0.08, 0.3, abs(across));
+  // Each streak is a dash moving outwards at its own speed.
+  float along = fract(r * 1.3 - uTime * (1.5 + h * 2.0) + h * 7.0);
+  float dash = smoothstep(0.0, 0.15, along) * (1.0 - smoothstep(0.45, 0.6, along));
+  float edge = smoothstep(uClear, uClear + 0.5, r);
+  float a = present * line * dash * edge * uColor.a * clamp(uIntensity, 0.0, 1.0);
+  fragColor = vec4(uColor.rgb, a);
 }
 )";
 

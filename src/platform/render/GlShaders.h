@@ -10,6 +10,7 @@ extern const char* const kDepthFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBlurFragment;
+extern const char* const kSpeedLinesFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

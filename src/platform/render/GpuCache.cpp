@@ -7,6 +7,7 @@
 #include "platform/core/Image.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Texture.h"
 
 namespace cc::gl {
@@ -154,6 +155,22 @@ GLuint GpuCache::UploadTexture2D(GLuint name, const uint8_t* rgba, int width, in
   return name;
 }
 
+int GpuCache::ApplyAnisotropy(int wanted) {
+  if (maxAnisotropy < 0) {
+    maxAnisotropy = 0;
+    if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+      GLfloat most = 0;
+      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+      maxAnisotropy = std::max(most, 1.0f);
+    }
+  }
+  if (maxAnisotropy <= 0) return 1;
+  const int samples = std::clamp(std::min(wanted, QualitySettings::MaxAnisotropy()), 1, static_cast<int>(maxAnisotropy));
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(samples));
+  return samples;
+}
+
 GLuint GpuCache::Texture(const std::shared_ptr<cc::Texture>& texture) {
   if (!texture) return 0;
   if (auto rt = std::dynamic_pointer_cast<RenderTexture>(texture)) {
@@ -164,7 +181,16 @@ GLuint GpuCache::Texture(const std::shared_ptr<cc::Texture>& texture) {
   if (!tex) return 0;
   auto& e = textures[tex->Id()];
   e.lastUsed = frame;
-  if (e.value.first && e.value.second == tex->Version()) return e.value.first;
+  const bool anisotropic = tex->filterMode == FilterMode::Trilinear && tex->anisotropy > 1;
+  if (e.value.first && e.value.second == tex->Version()) {
+    // The quality level can change under a texture already made.
+    if (anisotropic && e.value.anisotropy != std::min(tex->anisotropy, QualitySettings::MaxAnisotropy())) {
+      glBindTexture(GL_TEXTURE_2D, e.value.first);
+      ApplyAnisotropy(tex->anisotropy);
+      e.value.anisotropy = std::min(tex->anisotropy, QualitySettings::MaxAnisotropy());
+    }
+    return e.value.first;
+  }
   e.owner = tex;
   if (tex->pixels.size() != static_cast<size_t>(tex->width()) * tex->height() * 4) {
     Log::Error("Texture '{}' has {} bytes for {}x{} pixels; not drawn", tex->name, tex->pixels.size(), tex->width(),
@@ -174,6 +200,10 @@ GLuint GpuCache::Texture(const std::shared_ptr<cc::Texture>& texture) {
   e.value.first = UploadTexture2D(e.value.first, tex->pixels.data(), tex->width(), tex->height(),
                                   tex->filterMode == FilterMode::Trilinear, tex->filterMode == FilterMode::Point,
                                   tex->wrapMode == WrapMode::Repeat);
+  if (anisotropic) {
+    ApplyAnisotropy(tex->anisotropy);  // the texture is still bound from the upload
+    e.value.anisotropy = std::min(tex->anisotropy, QualitySettings::MaxAnisotropy());
+  }
   e.value.second = tex->Version();
   return e.value.first;
 }

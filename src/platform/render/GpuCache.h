@@ -63,15 +63,23 @@ class GpuCache {
     T value;
     int64_t lastUsed = 0;
   };
+  struct TextureName {
+    GLuint first = 0;       ///< the GL name
+    uint64_t second = 0;    ///< the version uploaded
+    int anisotropy = 1;     ///< the anisotropy last set on it
+  };
   GLuint UploadTexture2D(GLuint name, const uint8_t* rgba, int width, int height, bool mipmaps,
                          bool nearest, bool repeat);
+  /// Sets `wanted` samples (capped by the GL and the quality level) on the bound texture.
+  int ApplyAnisotropy(int wanted);
 
   std::unordered_map<uint64_t, Entry<GpuMesh>> meshes;
-  std::unordered_map<uint64_t, Entry<std::pair<GLuint, uint64_t>>> textures;
+  std::unordered_map<uint64_t, Entry<TextureName>> textures;
   std::unordered_map<const void*, Entry<GLuint>> pictures;
   std::unordered_map<uint64_t, Entry<std::pair<GLuint, uint64_t>>> cubes;
   std::unordered_map<uint64_t, Entry<GpuTarget>> targets;
   int64_t frame = 0;
+  float maxAnisotropy = -1;  ///< what the GL allows; 0 without the extension, -1 not asked yet
   struct Vertex {
     float position[3];
     float normal[3];

@@ -68,6 +68,9 @@ struct GraphicsStats {
   int shadowCasters = 0;
   int particles = 0;
   int uiVertices = 0;
+  /// Shadow maps drawn, and shadow passes left out because only flat ground would cast.
+  int shadowPasses = 0;
+  int shadowPassesSkipped = 0;
 };
 GraphicsStats LastFrameStats();
 /// Description of the GL context ("4.5 (Core Profile) Mesa ..., llvmpipe ..."), empty

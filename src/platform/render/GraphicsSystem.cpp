@@ -106,7 +106,8 @@ void GraphicsSystem::Render() {
   CheckErrors("showing the frame");
   hasFrame = true;
   const FrameStats& s = scene.Stats();
-  stats = {s.drawCalls + ui->DrawCalls(), s.shadowCasters, s.particles, ui->Vertices()};
+  stats = {s.drawCalls + ui->DrawCalls(), s.shadowCasters, s.particles, ui->Vertices(), s.shadowPasses,
+           s.shadowPassesSkipped};
 }
 
 namespace {

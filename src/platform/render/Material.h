@@ -39,6 +39,11 @@ class Material {
   Vec2 mainTextureOffset{0, 0};
   /// Draws both faces of each triangle (glass panes, flags).
   bool doubleSided = false;
+  /// > 0: the texture is laid by world position, one repeat every this many metres,
+  /// projected along the axis the face looks most along (the ground and roads take x and z,
+  /// walls their width and height), so long meshes never stretch it; 0: mesh coordinates.
+  /// `mainTextureScale` and `mainTextureOffset` apply on top.
+  float worldTileMetres = 0;
 
   /// The "_Color" property.
   Color color() const { return baseColor; }

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics quality level, global for the whole run. The game uses 0 (low: no shadows,
 // no environment reflections) and 2 (high: soft shadows from a 2048² map, reflections).
-// Any other value is kept as it was set; 1 gives shadows from a 1024² map without
+// Any other value is kept as it was set; 1 gives hard shadows from a 1024² map without
 // reflections, above 2 counts as 2 and below 0 as 0.
 namespace cc {
 
@@ -23,6 +23,11 @@ bool ReflectionsAllowed();
 int ShadowMapSize();
 /// Shadows are drawn up to this many metres from the camera.
 float ShadowDistance();
+/// Soft (filtered) shadow edges may be drawn; below the top level a light asking for soft
+/// shadows gets hard ones, one shadow-map sample a pixel instead of four.
+bool SoftShadowsAllowed();
+/// Most anisotropic samples a texture may take at this level (1 = none).
+int MaxAnisotropy();
 void SetShadowDistance(float metres);
 }  // namespace QualitySettings
 

@@ -23,4 +23,9 @@ ComponentList<RadialBlur>& RadialBlurs() {
   return list;
 }
 
+ComponentList<SpeedLines>& SpeedLinesList() {
+  static ComponentList<SpeedLines> list;
+  return list;
+}
+
 }  // namespace cc::render_detail

@@ -15,6 +15,7 @@ class Camera;
 class Light;
 class ParticleSystem;
 class RadialBlur;
+class SpeedLines;
 
 namespace render_detail {
 
@@ -48,6 +49,7 @@ ComponentList<Camera>& Cameras();
 ComponentList<Light>& Lights();
 ComponentList<ParticleSystem>& ParticleSystems();
 ComponentList<RadialBlur>& RadialBlurs();
+ComponentList<SpeedLines>& SpeedLinesList();
 
 }  // namespace render_detail
 }  // namespace cc

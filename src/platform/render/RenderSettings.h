@@ -24,11 +24,23 @@ struct RenderSettings {
   ReflectionMode defaultReflectionMode = ReflectionMode::Skybox;
   std::shared_ptr<Cubemap> customReflection;
   float reflectionIntensity = 1;
-  /// Linear distance fog, off by default.
-  bool fog = false;
+  /// Linear distance fog. On by default: the far ground fades into the horizon and the
+  /// far clip plane never shows as a line where things pop in.
+  bool fog = true;
+  /// Fog takes the sky's horizon colour (`fogColor` is then ignored), so fogged ground and
+  /// the sky's lower band meet without a seam.
+  bool fogFollowsSky = true;
   Color fogColor{0.7f, 0.78f, 0.86f, 1};
   float fogStartDistance = 80;
+  /// Fog is complete here; a camera whose far plane is nearer has it end just short of the
+  /// far plane instead.
   float fogEndDistance = 400;
+
+  /// The fog colour in force (the horizon while `fogFollowsSky`).
+  Color FogColor() const { return fogFollowsSky ? sky.horizon : fogColor; }
+  /// Fog start and end for a camera with this far plane, metres: the end stays inside the
+  /// far plane and the start before the end.
+  Vec2 FogRange(float farClipPlane) const;
 
   /// The settings in force.
   static RenderSettings& Current();

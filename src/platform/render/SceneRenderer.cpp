@@ -21,6 +21,9 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpeedLines.h"
+#include "platform/render/SurfaceTextures.h"
+#include "platform/core/Time.h"
 #include "platform/render/Texture.h"
 
 namespace cc::gl {
@@ -30,6 +33,9 @@ namespace {
 constexpr int kUnitMain = 0, kUnitShadow = 1, kUnitEnv = 2;
 // Casters this far behind the shadowed region (towards the sun) still cast into it.
 constexpr float kShadowCasterReach = 120.0f;
+// A caster no thicker than this whose faces are level is ground: it can shade only what
+// lies under it, and nothing does, so alone it is not worth a shadow pass.
+constexpr float kFlatGroundThickness = 0.05f;
 
 struct Frustum {
   Vec4 planes[6];
@@ -111,11 +117,12 @@ bool SceneRenderer::Init(bool useGles) {
     return false;
   // The plainest and the richest lit shaders are built now: a fault shows at start, and
   // the common high-quality look costs no hitch on the first frame.
-  if (!Lit(0, false, false, false) || !Lit(2, false, true, false)) return false;
+  // Fog is on by default, so the common variants have it.
+  if (!Lit(0, false, false, true) || !Lit(2, false, true, true)) return false;
   Program& u = unlit;
   unlitLoc = {u.Uniform("uModel"), u.Uniform("uNormalMatrix"), u.Uniform("uViewProj"), u.Uniform("uTexST"),
               u.Uniform("uColor"), u.Uniform("uEmission"), u.Uniform("uTexture"), u.Uniform("uCameraPos"),
-              u.Uniform("uFog"), u.Uniform("uFogColor")};
+              u.Uniform("uFog"), u.Uniform("uFogColor"), u.Uniform("uWorldTile")};
 
   glGenVertexArrays(1, &emptyVao);
   whiteTexture = MakeTexture(1, 1, {255, 255, 255, 255});
@@ -174,6 +181,7 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int shadows, bool pointLights, boo
     L.shadowMap = p.Uniform("uShadowMap"), L.shadowMatrix = p.Uniform("uShadowMatrix");
     L.shadowParams = p.Uniform("uShadowParams"), L.envMap = p.Uniform("uEnvMap");
     L.envIntensity = p.Uniform("uEnvIntensity"), L.fog = p.Uniform("uFog"), L.fogColor = p.Uniform("uFogColor");
+    L.worldTile = p.Uniform("uWorldTile");
     // Array elements are looked up one by one: their locations need not be consecutive.
     for (int i = 0; i < 4; ++i) {
       L.pointPosRange[i] = p.Uniform(("uPointPosRange[" + std::to_string(i) + "]").c_str());
@@ -281,6 +289,22 @@ bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMa
   shadowMatrix = bias * lightViewProj;
   texelWorld = texel;
 
+  // Only what stands up from the ground within the light's box needs the pass; when that
+  // is nothing (an empty course, a menu over a plane) the whole pass is left out, and with
+  // it the shadow lookups of every pixel.
+  const Frustum lightFrustum(lightViewProj);
+  bool anyStanding = false;
+  for (const DrawItem& item : casters)
+    if (item.box.extents.y * 2 > kFlatGroundThickness && lightFrustum.Visible(item.box)) {
+      anyStanding = true;
+      break;
+    }
+  if (!anyStanding) {
+    ++stats.shadowPassesSkipped;
+    return false;
+  }
+  ++stats.shadowPasses;
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
@@ -300,7 +324,6 @@ bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMa
   depth.Use();
   glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
   const GLint modelLoc = depth.Uniform("uModel");
-  const Frustum lightFrustum(lightViewProj);
   for (const DrawItem& item : casters) {
     if (!lightFrustum.Visible(item.box)) continue;
     if (item.material->doubleSided)
@@ -333,7 +356,7 @@ GLuint SceneRenderer::EnvironmentCube(GpuCache& cache) {
   return cache.Cube(skyCube);
 }
 
-void SceneRenderer::DrawSky(Camera& camera, const Mat4& viewProj) {
+void SceneRenderer::DrawSky(Camera& camera, const Mat4& viewProj, GpuCache& cache) {
   const RenderSettings& rs = RenderSettings::Current();
   Light* sun = Light::Sun();
   Vec3 sunDir = sun ? sun->transform().forward() : Vec3(0, -1, 0);
@@ -350,8 +373,29 @@ void SceneRenderer::DrawSky(Camera& camera, const Mat4& viewProj) {
   glUniform3fv(sky.Uniform("uZenith"), 1, glm::value_ptr(Rgb(rs.sky.zenith)));
   glUniform3fv(sky.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(rs.sky.horizon)));
   glUniform3fv(sky.Uniform("uGround"), 1, glm::value_ptr(Rgb(rs.sky.ground)));
+  glUniform1f(sky.Uniform("uGroundBlend"), std::clamp(rs.sky.groundBlend, 0.0f, 1.0f));
   glUniform3fv(sky.Uniform("uSunForward"), 1, glm::value_ptr(sunDir));
   glUniform1f(sky.Uniform("uSunGlow"), rs.sky.sunGlow);
+  const Vec3 sunColor = sun ? Rgb(sun->color, std::min(sun->intensity, 1.0f)) : Vec3(0);
+  glUniform3fv(sky.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+  const bool disc = sun && rs.sky.sunDiscDegrees > 0;
+  glUniform1f(sky.Uniform("uSunDisc"), disc ? std::cos(std::min(rs.sky.sunDiscDegrees, 20.0f) * kDeg2Rad) : 2.0f);
+  // The layer drifts with real time, so clouds keep moving over a paused game's menu.
+  const float cover = std::clamp(rs.sky.cloudCover, 0.0f, 1.0f);
+  const bool clouds = cover > 0 && rs.sky.cloudHeight > 0 && rs.sky.cloudScale > 0;
+  GLuint cloudTexture = clouds ? cache.Texture(CloudTexture()) : 0;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, cloudTexture ? cloudTexture : whiteTexture);
+  glUniform1i(sky.Uniform("uClouds"), 0);
+  glUniform4f(sky.Uniform("uCloudLayer"), rs.sky.cloudHeight, clouds ? 1.0f / rs.sky.cloudScale : 0.0f, cover,
+              cloudTexture ? 1.0f : 0.0f);
+  // Wrapped at the pattern's repeat so the offset keeps its precision over a long run.
+  const double seconds = Time::unscaledTime();
+  const double repeat = clouds ? rs.sky.cloudScale * 10.0 : 1.0;
+  const Vec2 drift(static_cast<float>(std::fmod(rs.sky.cloudWind.x * seconds, repeat)),
+                   static_cast<float>(std::fmod(rs.sky.cloudWind.y * seconds, repeat)));
+  glUniform2f(sky.Uniform("uCloudOffset"), drift.x, drift.y);
+  glUniform3fv(sky.Uniform("uCloudColor"), 1, glm::value_ptr(Rgb(rs.sky.cloudColor)));
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
@@ -420,7 +464,9 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
     }
   });
   const GLuint envCube = EnvironmentCube(cache);
-  const Vec4 fog(rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f, 0);
+  const Vec2 fogRange = rs.FogRange(camera.farClipPlane);
+  const Vec4 fog(fogRange.x, fogRange.y, rs.fog ? 1.0f : 0.0f, 0);
+  const Vec3 fogColor = Rgb(rs.FogColor());
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -428,7 +474,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // clockwise fronts in the game's space stay clockwise after the z flip
 
-  const bool softShadows = shadows && sun->shadows == LightShadows::Soft;
+  const bool softShadows = shadows && sun->shadows == LightShadows::Soft && QualitySettings::SoftShadowsAllowed();
   auto drawList = [&](std::vector<DrawItem>& items) {
     Program* current = nullptr;
     for (const DrawItem& item : items) {
@@ -470,13 +516,13 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
                       std::min(camera.farClipPlane, QualitySettings::ShadowDistance()) * 0.8f);
           glUniform1f(L.envIntensity, rs.reflectionIntensity);
           glUniform4fv(L.fog, 1, glm::value_ptr(fog));
-          glUniform3fv(L.fogColor, 1, glm::value_ptr(Rgb(rs.fogColor)));
+          glUniform3fv(L.fogColor, 1, glm::value_ptr(fogColor));
         } else {
           glUniformMatrix4fv(unlitLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
           glUniform3fv(unlitLoc.cameraPos, 1, glm::value_ptr(eye));
           glUniform1i(unlitLoc.texture, kUnitMain);
           glUniform4fv(unlitLoc.fog, 1, glm::value_ptr(fog));
-          glUniform3fv(unlitLoc.fogColor, 1, glm::value_ptr(Rgb(rs.fogColor)));
+          glUniform3fv(unlitLoc.fogColor, 1, glm::value_ptr(fogColor));
         }
       }
       const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -484,6 +530,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
       glActiveTexture(GL_TEXTURE0 + kUnitMain);
       glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture);
       const Vec4 st(m.mainTextureScale, m.mainTextureOffset);
+      const float worldTile = m.worldTileMetres > 0 ? 1.0f / m.worldTileMetres : 0.0f;
       if (m.doubleSided)
         glDisable(GL_CULL_FACE);
       else
@@ -493,6 +540,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
         glUniformMatrix4fv(L.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(L.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(L.texST, 1, glm::value_ptr(st));
+        glUniform1f(L.worldTile, worldTile);
         SetColor(L.color, m.color());
         SetColor(L.specColor, m.specColor());
         SetColor(L.emission, m.emissionColor());
@@ -502,6 +550,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
         glUniformMatrix4fv(unlitLoc.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(unlitLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(unlitLoc.texST, 1, glm::value_ptr(st));
+        glUniform1f(unlitLoc.worldTile, worldTile);
         SetColor(unlitLoc.color, m.color());
         SetColor(unlitLoc.emission, m.shader == ShaderKind::Emissive ? m.emissionColor() : Color::Black());
       }
@@ -513,7 +562,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
 
   glDisable(GL_BLEND);
   drawList(opaque);
-  if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, viewProj);
+  if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, viewProj, cache);
   if (!transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -525,6 +574,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   DrawParticles(camera, viewProj);
   glEnable(GL_CULL_FACE);
   ApplyBlur(camera, fbo, targetWidth, targetHeight, Vec4(vx, vy, vw, vh));
+  DrawSpeedLines(camera, targetWidth, targetHeight, Vec4(vx, vy, vw, vh));
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
@@ -655,6 +705,55 @@ void SceneRenderer::ApplyBlur(Camera& camera, GLuint fbo, int targetWidth, int t
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace cc::gl
+
+namespace cc::gl {
+
+void SceneRenderer::DrawSpeedLines(Camera& camera, int targetWidth, int targetHeight, const Vec4& viewport) {
+  const SpeedLines* lines = nullptr;
+  Camera* mainCamera = nullptr;
+  bool mainLooked = false;
+  render_detail::SpeedLinesList().ForEach([&](SpeedLines& s) {
+    if (s.IsDestroying() || !s.IsActiveAndEnabled() || s.intensity <= 0) return;
+    Camera* owner = s.gameObject().GetComponent<Camera>();
+    if (!owner) {
+      if (!mainLooked) mainCamera = Camera::main(), mainLooked = true;
+      owner = mainCamera;
+    }
+    if (owner != &camera) return;
+    if (!lines || s.intensity > lines->intensity) lines = &s;
+  });
+  if (!lines) return;
+  (void)targetWidth, (void)targetHeight;
+  // Built the first time a scene asks for it: most never do, and launch stays quick.
+  if (!speedLinesBuilt) {
+    speedLinesBuilt = true;
+    if (!speedLines.Build("speed lines", shaders::kFullscreenVertex, shaders::kSpeedLinesFragment, gles))
+      Log::Error("Speed lines are off: their shader did not build");
+  }
+  if (!speedLines.Id()) return;
+  glViewport(static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.z),
+             static_cast<int>(viewport.w));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  speedLines.Use();
+  glUniform2f(speedLines.Uniform("uCenter"), lines->center.x * 2 - 1, lines->center.y * 2 - 1);
+  // The clear share is of the way to the corners: scale it by the corner's distance.
+  const float aspect = viewport.w > 0 ? viewport.z / viewport.w : 1.0f;
+  glUniform1f(speedLines.Uniform("uClear"), std::max(lines->clearRadius, 0.0f) * std::sqrt(aspect * aspect + 1));
+  glUniform2f(speedLines.Uniform("uAspect"), aspect, 1.0f);
+  glUniform1f(speedLines.Uniform("uIntensity"), std::clamp(lines->intensity, 0.0f, 1.0f));
+  glUniform1f(speedLines.Uniform("uTime"), static_cast<float>(std::fmod(Time::unscaledTime(), 1000.0)));
+  SetColor(speedLines.Uniform("uColor"), lines->color);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
 }
 

@@ -25,6 +25,9 @@ namespace cc::gl {
 struct FrameStats {
   int drawCalls = 0;
   int shadowCasters = 0;
+  /// Shadow-map passes skipped because nothing but flat ground would have cast.
+  int shadowPassesSkipped = 0;
+  int shadowPasses = 0;
   int particles = 0;
 };
 
@@ -54,7 +57,7 @@ class SceneRenderer {
   struct LitLocations {
     GLint model, normalMatrix, viewProj, texST, color, specColor, emission, gloss, metallic, texture, cameraPos,
         sunDir, sunColor, ambientSky, ambientGround, pointCount, shadowMap, shadowMatrix, shadowParams, envMap,
-        envIntensity, fog, fogColor;
+        envIntensity, fog, fogColor, worldTile;
     GLint pointPosRange[4], pointColor[4];
   };
   /// The lit shader compiled with one set of features.
@@ -63,13 +66,14 @@ class SceneRenderer {
     LitLocations loc{};
   };
   struct UnlitLocations {
-    GLint model, normalMatrix, viewProj, texST, color, emission, texture, cameraPos, fog, fogColor;
+    GLint model, normalMatrix, viewProj, texST, color, emission, texture, cameraPos, fog, fogColor, worldTile;
   };
 
   bool RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld);
-  void DrawSky(Camera& camera, const Mat4& viewProj);
+  void DrawSky(Camera& camera, const Mat4& viewProj, GpuCache& cache);
   void DrawParticles(Camera& camera, const Mat4& viewProj);
   void ApplyBlur(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, const Vec4& viewport);
+  void DrawSpeedLines(Camera& camera, int targetWidth, int targetHeight, const Vec4& viewport);
   GLuint EnvironmentCube(GpuCache& cache);
   void CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache);
 
@@ -78,7 +82,8 @@ class SceneRenderer {
   LitVariant* Lit(int shadows, bool pointLights, bool environment, bool fog);
 
   bool gles = false;
-  Program unlit, depth, sky, blur, particle;
+  Program unlit, depth, sky, blur, particle, speedLines;
+  bool speedLinesBuilt = false;
   std::unordered_map<int, std::unique_ptr<LitVariant>> litVariants;
   UnlitLocations unlitLoc{};
   GLuint emptyVao = 0;

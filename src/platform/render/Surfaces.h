@@ -12,7 +12,9 @@ namespace cc {
 class Material;
 
 enum class Surface {
-  Asphalt,    ///< road surface with lane markings
+  /// Road surface. Laid by the mesh's coordinates (tileMetres 0) it has white edge lines
+  /// and a dashed centre line: u runs across the road (0..1), v along it, one dash a repeat.
+  Asphalt,
   Kerb,       ///< red and white road edge
   Grass,
   Dirt,

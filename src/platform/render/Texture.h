@@ -25,6 +25,9 @@ class Texture {
   std::string name;
   FilterMode filterMode = FilterMode::Bilinear;
   WrapMode wrapMode = WrapMode::Clamp;
+  /// Most samples taken along a surface seen at a grazing angle (1 = off). Applies to
+  /// trilinear textures where the GL has anisotropic filtering, capped by the quality level.
+  int anisotropy = 1;
 
   int width() const { return w; }
   int height() const { return h; }

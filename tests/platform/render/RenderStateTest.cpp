@@ -18,6 +18,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -187,9 +188,11 @@ TEST_F(RenderState, QualityLevels) {
     int level;
     bool shadows, reflections;
     int mapSize;
+    bool softShadows;
+    int anisotropy;
   };
-  const Case cases[] = {{0, false, false, 0}, {1, true, false, 1024}, {2, true, true, 2048},
-                        {5, true, true, 2048}, {-3, false, false, 0}};
+  const Case cases[] = {{0, false, false, 0, false, 1}, {1, true, false, 1024, false, 2}, {2, true, true, 2048, true, 4},
+                        {5, true, true, 2048, true, 4},   {-3, false, false, 0, false, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     SetQualityLevel(c.level, true);
@@ -197,7 +200,33 @@ TEST_F(RenderState, QualityLevels) {
     EXPECT_EQ(QualitySettings::ShadowsAllowed(), c.shadows);
     EXPECT_EQ(QualitySettings::ReflectionsAllowed(), c.reflections);
     EXPECT_EQ(QualitySettings::ShadowMapSize(), c.mapSize);
+    EXPECT_EQ(QualitySettings::SoftShadowsAllowed(), c.softShadows);
+    EXPECT_EQ(QualitySettings::MaxAnisotropy(), c.anisotropy);
   }
+}
+
+// Fog must be complete before the far plane, or things pop in there; and it takes the
+// horizon's colour unless a scene asks for its own.
+TEST(RenderSettingsFog, EndsInsideTheFarPlaneAndFollowsTheSky) {
+  RenderSettings rs;
+  rs.fogStartDistance = 80;
+  rs.fogEndDistance = 400;
+  struct Case {
+    float farPlane;
+    float start, end;
+  } cases[] = {{1000, 80, 400}, {300, 80, 291}, {60, 55.29f, 58.2f}, {0, 0.095f, 0.1f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.farPlane);
+    const Vec2 range = rs.FogRange(c.farPlane);
+    EXPECT_NEAR(range.x, c.start, 0.01f);
+    EXPECT_NEAR(range.y, c.end, 0.01f);
+    EXPECT_LT(range.x, range.y);
+  }
+  rs.sky.horizon = Color(0.9f, 0.5f, 0.3f, 1);
+  EXPECT_EQ(rs.FogColor(), rs.sky.horizon);
+  rs.fogFollowsSky = false;
+  rs.fogColor = Color(0.1f, 0.1f, 0.1f, 1);
+  EXPECT_EQ(rs.FogColor(), rs.fogColor);
 }
 
 TEST(Cubemap, LookupsFindTheTexelTheyWereMadeFor) {

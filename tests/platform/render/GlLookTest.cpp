@@ -1,0 +1,233 @@
+// The look of the world on real frames: textures laid by world position, the shadow pass
+// left out when only flat ground would cast, the sky's lower band meeting fogged ground,
+// clouds and sun, and the speed-line overlay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GlFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/SpeedLines.h"
+#include "platform/render/Texture.h"
+
+namespace cc::test {
+namespace {
+
+using GlLook = GlFixture;
+
+GameObject* MakeMesh(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Vec3 pos,
+                     Vec3 euler = {0, 0, 0}) {
+  GameObject* go = GameObject::Create(name);
+  go->AddComponent<MeshFilter>(std::move(mesh));
+  go->AddComponent<MeshRenderer>(std::move(mat));
+  go->transform().SetPositionAndRotation(pos, Euler(euler));
+  return go;
+}
+
+Camera* MakeCamera(Vec3 pos, Vec3 euler, CameraClearFlags clear = CameraClearFlags::Skybox) {
+  GameObject* go = GameObject::Create("Main Camera");
+  Camera* cam = go->AddComponent<Camera>();
+  cam->clearFlags = clear;
+  cam->backgroundColor = Color::Black();
+  go->transform().SetPositionAndRotation(pos, Euler(euler));
+  return cam;
+}
+
+Light* MakeSun(LightShadows shadows) {
+  GameObject* go = GameObject::Create("Directional light");
+  Light* l = go->AddComponent<Light>();
+  l->shadows = shadows;
+  go->transform().SetEulerAngles({50, 30, 0});
+  return l;
+}
+
+int Sum(const Rgb& c) { return c.r + c.g + c.b; }
+
+int DifferentPixels(const Image& a, const Image& b, int by, int fromRow = 0, int toRow = -1) {
+  if (toRow < 0) toRow = a.height;
+  int n = 0;
+  for (int y = fromRow; y < toRow; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (std::abs(Sum(PixelAt(b, x, y)) - Sum(PixelAt(a, x, y))) > by) ++n;
+  return n;
+}
+
+TEST_F(GlLook, WorldTilingRepeatsByPositionWhateverTheMeshSize) {
+  // Looking straight down on a 40 m plane whose picture is half black, half white: laid by
+  // the mesh it shows once across the whole plane; laid by world position it repeats
+  // every `tileMetres`, so the row across the view crosses twice that many edges a repeat.
+  Camera* cam = MakeCamera({0, 20, 0}, {90, 0, 0}, CameraClearFlags::SolidColor);
+  cam->orthographic = true;
+  cam->orthographicSize = 5;  // 10 m tall, 17.8 m wide at 320 × 180
+  auto halves = std::make_shared<Texture2D>(2, 1);
+  halves->SetPixel(0, 0, Color::Black());
+  halves->SetPixel(1, 0, Color::White());
+  halves->filterMode = FilterMode::Point;
+  halves->wrapMode = WrapMode::Repeat;
+  halves->Apply();
+  auto material = std::make_shared<Material>(ShaderKind::Unlit, Color::White());
+  material->mainTexture = halves;
+  MakeMesh("Plane", MeshBuilders::Plane(40, 40), material, {0, 0, 0});
+  const float viewWidth = 10.0f * kGlWidth / kGlHeight;
+  struct Case {
+    float tileMetres;
+    int minEdges, maxEdges;
+  } cases[] = {{0, 1, 1}, {4, static_cast<int>(viewWidth / 2) - 1, static_cast<int>(viewWidth / 2) + 1},
+               {1, static_cast<int>(viewWidth * 2) - 1, static_cast<int>(viewWidth * 2) + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tileMetres);
+    material->worldTileMetres = c.tileMetres;
+    Frames(1);
+    Image img = Shot();
+    int edges = 0;
+    for (int x = 1; x < img.width; ++x)
+      if ((Sum(PixelAt(img, x, img.height / 2)) > 380) != (Sum(PixelAt(img, x - 1, img.height / 2)) > 380)) ++edges;
+    EXPECT_GE(edges, c.minEdges);
+    EXPECT_LE(edges, c.maxEdges);
+  }
+}
+
+TEST_F(GlLook, ShadowPassIsLeftOutWhenOnlyFlatGroundWouldCast) {
+  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
+  MakeCamera({0, 8, -12}, {30, 0, 0});
+  Light* sun = MakeSun(LightShadows::Soft);
+  MakeMesh("Ground", MeshBuilders::Plane(80, 80), std::make_shared<Material>(ShaderKind::Lit, Color(0.7f, 0.7f, 0.7f)),
+           {0, 0, 0});
+  Frames(2);
+  EXPECT_EQ(LastFrameStats().shadowPasses, 0);
+  EXPECT_EQ(LastFrameStats().shadowPassesSkipped, 1);
+  Image skipped = Shot();
+  sun->shadows = LightShadows::None;
+  Frames(1);
+  EXPECT_EQ(DifferentPixels(skipped, Shot(), 3), 0) << "the ground looks as it does with no shadows at all";
+
+  // Anything that stands up brings the pass back: a box, or a flat board tilted into a ramp.
+  sun->shadows = LightShadows::Soft;
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    Vec3 euler;
+  } cases[] = {{"box", MeshBuilders::Box({2, 2, 2}), {0, 0, 0}}, {"ramp", MeshBuilders::Plane(3, 4), {-20, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* go = MakeMesh(c.name, c.mesh, std::make_shared<Material>(ShaderKind::Lit), {0, 1.2f, 2}, c.euler);
+    Frames(2);
+    EXPECT_EQ(LastFrameStats().shadowPasses, 1);
+    EXPECT_EQ(LastFrameStats().shadowPassesSkipped, 0);
+    Destroy(go);
+    Frames(1);
+  }
+}
+
+TEST_F(GlLook, MediumQualityDrawsHardShadowEdgesForEveryLight) {
+  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
+  MakeCamera({0, 8, -10}, {35, 0, 0});
+  Light* sun = MakeSun(LightShadows::Soft);
+  MakeMesh("Ground", MeshBuilders::Plane(60, 60), std::make_shared<Material>(ShaderKind::Lit, Color(0.7f, 0.7f, 0.7f)),
+           {0, 0, 0});
+  MakeMesh("Tower", MeshBuilders::Box({2, 5, 2}), std::make_shared<Material>(ShaderKind::Lit), {0, 2.5f, 2});
+  auto render = [&](int quality, LightShadows shadows) {
+    SetQualityLevel(quality);
+    sun->shadows = shadows;
+    Frames(2);
+    return Shot();
+  };
+  EXPECT_EQ(DifferentPixels(render(1, LightShadows::Soft), render(1, LightShadows::Hard), 3), 0);
+  EXPECT_GT(DifferentPixels(render(2, LightShadows::Soft), render(2, LightShadows::Hard), 3), 0);
+}
+
+TEST_F(GlLook, SkyBelowTheHorizonMeetsFoggedGroundWithoutASeam) {
+  RenderSettings& rs = RenderSettings::Current();
+  rs.sky.sunGlow = 0;
+  rs.sky.sunDiscDegrees = 0;
+  rs.sky.cloudCover = 0;
+  Camera* cam = MakeCamera({0, 2, 0}, {12, 0, 0});  // the horizon runs across the upper part
+  cam->farClipPlane = 900;
+  const int horizonRow = static_cast<int>(cam->WorldToScreenPoint({0, 2, 800}).y);
+  const int horizonFromTop = kGlHeight - 1 - horizonRow;
+  ASSERT_GT(horizonFromTop, 20);
+  ASSERT_LT(horizonFromTop, kGlHeight - 40);
+  const Rgb horizon{static_cast<int>(rs.sky.horizon.r * 255), static_cast<int>(rs.sky.horizon.g * 255),
+                    static_cast<int>(rs.sky.horizon.b * 255)};
+
+  // Past the world's edge: the sky straight below is a lighter band, never a dark underside.
+  Frames(1);
+  Image empty = Shot("sky_underside.png");
+  for (int y = horizonFromTop + 4; y < kGlHeight; y += 8)
+    EXPECT_GT(Sum(PixelAt(empty, kGlWidth / 2, y)), Sum(horizon) * 3 / 4) << "row " << y;
+
+  // A large dark ground: fogged, it fades into the horizon band just below the skyline;
+  // without fog it shows its own colour there, a hard line against the sky.
+  MakeMesh("Ground", MeshBuilders::Plane(1600, 1600), std::make_shared<Material>(ShaderKind::Lit, Color(0.2f, 0.25f, 0.15f)),
+           {0, 0, 0});
+  auto seam = [&]() {
+    Frames(1);
+    Image img = Shot();
+    const Rgb above = PixelAt(img, kGlWidth / 2, horizonFromTop - 3), below = PixelAt(img, kGlWidth / 2, horizonFromTop + 2);
+    return std::abs(Sum(above) - Sum(below));
+  };
+  rs.fog = true;
+  rs.fogStartDistance = 10;
+  rs.fogEndDistance = 100;  // the ground two rows below the skyline lies beyond it
+  EXPECT_LT(seam(), 40) << "fogged far ground meets the sky";
+  rs.fog = false;
+  EXPECT_GT(seam(), 150) << "without fog the same ground shows a line";
+}
+
+TEST_F(GlLook, CloudsCoverOnlyTheSkyAndTheSunShowsItsDisc) {
+  RenderSettings& rs = RenderSettings::Current();
+  rs.sky.sunGlow = 0;
+  MakeCamera({0, 2, 0}, {-25, 0, 0});  // looking up, the horizon low in the view
+  rs.sky.cloudCover = 0;
+  Frames(1);
+  Image clear = Shot();
+  rs.sky.cloudCover = 1;
+  Frames(1);
+  Image overcast = Shot("sky_overcast.png");
+  const int area = kGlWidth * kGlHeight;
+  EXPECT_GT(DifferentPixels(clear, overcast, 30, 0, kGlHeight / 2), area / 6) << "clouds fill the upper sky";
+
+  // The sun's disc, looked at straight on, is near white; with no disc it is sky blue.
+  rs.sky.cloudCover = 0;
+  GameObject* sunObject = GameObject::Create("Directional light");
+  sunObject->AddComponent<Light>();
+  sunObject->transform().SetEulerAngles({25, 180, 0});  // shines towards the camera from 25° up
+  Frames(1);
+  Image withDisc = Shot("sun_disc.png");
+  rs.sky.sunDiscDegrees = 0;
+  Frames(1);
+  Image noDisc = Shot();
+  const Rgb centre = PixelAt(withDisc, kGlWidth / 2, kGlHeight / 2);
+  EXPECT_GT(Sum(centre), 720);
+  EXPECT_LT(Sum(PixelAt(noDisc, kGlWidth / 2, kGlHeight / 2)), Sum(centre) - 60);
+}
+
+TEST_F(GlLook, SpeedLinesStreakTheEdgesAndSpareTheCentre) {
+  MakeCamera({0, 0, 0}, {0, 0, 0}, CameraClearFlags::SolidColor);
+  MakeMesh("Wall", MeshBuilders::Quad(40, 40), std::make_shared<Material>(ShaderKind::Unlit, Color(0.2f, 0.3f, 0.4f)),
+           {0, 0, 10});
+  Frames(1);
+  Image plain = Shot();
+  GameObject* overlay = GameObject::Create("Speed lines");
+  SpeedLines* lines = overlay->AddComponent<SpeedLines>();
+  Frames(1);
+  EXPECT_EQ(DifferentPixels(plain, Shot(), 0), 0) << "intensity 0 draws nothing";
+  lines->intensity = 1;
+  Frames(1);
+  Image streaked = Shot("speed_lines.png");
+  EXPECT_GT(DifferentPixels(plain, streaked, 30), kGlWidth * kGlHeight / 40) << "streaks at the edges";
+  int centreChanged = 0;
+  for (int y = kGlHeight / 2 - 20; y < kGlHeight / 2 + 20; ++y)
+    for (int x = kGlWidth / 2 - 30; x < kGlWidth / 2 + 30; ++x)
+      if (Sum(PixelAt(streaked, x, y)) != Sum(PixelAt(plain, x, y))) ++centreChanged;
+  EXPECT_EQ(centreChanged, 0) << "the middle of the view, where the car is, stays clear";
+}
+
+}  // namespace
+}  // namespace cc::test
