@@ -23,6 +23,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Surfaces.h"
 #include "platform/vehicle/DetachablePart.h"
 #include "platform/vehicle/DrivingAssist.h"
 #include "platform/vehicle/FlipControl.h"
@@ -77,6 +78,12 @@ BodyLayout LayoutFor(const CarSpec& entry) {
       break;
     default: ExtraLayout(entry, b); break;
   }
+  // Arches round the wheels where the corners below put them.
+  b.archRadius = entry.wheelRadius + 0.07f;
+  b.wheelCentreY = kSuspensionTop - kTravel * 0.6f;
+  b.frontAxleZ = entry.length * 0.5f - 0.55f - entry.wheelRadius;
+  b.rearAxleZ = -(entry.length * 0.5f - 0.6f - entry.wheelRadius);
+  b.wheelInnerX = entry.width * 0.5f - 0.14f - 0.13f - 0.05f;
   return b;
 }
 
@@ -128,7 +135,9 @@ ParticleSystem* AddParticles(Transform& parent, const char* name, const Particle
 std::shared_ptr<Material> CarPaint(const CarSpec& entry) {
   const std::string name = std::string(kCarPaintFolder) + entry.name;
   if (auto existing = Resources::Load<Material>(name)) return existing;
-  auto paint = MakeMaterial(entry.paint, 0.75f, 0.25f);
+  // The shared car paint look in this car's colour, as its own copy: the garage repaints it.
+  auto paint = SurfaceMaterial(Surface::CarPaint, {entry.paint, 0})->Clone();
+  paint->SetFloat("_Metallic", 0.25f);
   paint->name = name;
   Resources::RegisterAsset(name, paint);
   return paint;
