@@ -9,6 +9,7 @@
 #include "content/cars/CarMeshes.h"
 #include "content/cars/ExtraCars.h"
 #include "content/cars/VehicleContent.h"
+#include "content/cars/WheelEffects.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -255,6 +256,10 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
                              {"Suspension RL", "Wheel RL", -halfTrack, rearAxle, false},
                              {"Suspension RR", "Wheel RR", halfTrack, rearAxle, false}};
   std::vector<Transform*> suspensionTransforms;
+  auto* effects = root->AddComponent<WheelEffects>();
+  effects->crashSmoke = AddParticles(car, "CrashSmoke", WheelEffects::CrashSmokeSettings());
+  // Dust and smoke start at the tyre's foot and drift up and back.
+  const Quat trail = LookRotation(Normalized(Vec3(0, 0.6f, -1)));
   for (const Corner& c : corners) {
     GameObject* sObject = GameObject::Create(c.suspension, &car);
     sObject->transform().SetLocalPosition(Vec3(c.x, kSuspensionTop, c.z));
@@ -293,6 +298,14 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
     w->popDamage = 0.4f;
     wObject->AddComponent<TireMarkCreate>();
     s->wheel = w;
+    {
+      const Vec3 foot(0, -kTravel * 0.6f - r * 0.85f, 0);
+      ParticleSystem* dust = AddParticles(sObject->transform(), "Dust", WheelEffects::DustSettings(), foot);
+      ParticleSystem* smoke = AddParticles(sObject->transform(), "TyreSmoke", WheelEffects::SmokeSettings(), foot);
+      dust->transform().SetLocalRotation(trail);
+      smoke->transform().SetLocalRotation(trail);
+      effects->corners.push_back({s, dust, smoke});
+    }
 
     // A strut from the body down to the hub, bent by hits.
     GameObject* strut = GameObject::Create("Strut", &sObject->transform());
