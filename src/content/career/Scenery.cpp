@@ -132,7 +132,11 @@ std::vector<RoadPoint> SmoothCentreLine(const std::vector<Vec3>& corners, float 
   };
   auto curve = [&](const Vec3& a, const Vec3& c, const Vec3& b) {
     const float length = Distance(a, c) + Distance(c, b);
-    const int pieces = std::max(2, static_cast<int>(std::ceil(length / step)));
+    // Enough samples for the length and for the turn: a lopsided curve (a long piece into
+    // a short one) turns most of its angle near the short side, so a tight bend gets a
+    // sample for every couple of degrees.
+    const float turn = AngleBetween(Level(c - a), Level(b - c));
+    const int pieces = std::max({2, static_cast<int>(std::ceil(length / step)), static_cast<int>(std::ceil(turn / 2.5f))});
     for (int k = 0; k <= pieces; ++k) {
       const float t = static_cast<float>(k) / static_cast<float>(pieces);
       const Vec3 p = a * ((1 - t) * (1 - t)) + c * (2 * (1 - t) * t) + b * (t * t);
