@@ -243,7 +243,9 @@ void BuildRoadRibbon(const std::vector<RoadPoint>& line, const RibbonSettings& s
     const Vec3 right = RightOf(p.forward) * half;
     const Vec3 down(0, settings.depth + 0.02f, 0);
     const Vec3 facing = end == 0 ? -p.forward : p.forward;
-    sides.AddQuad(p.position - right + kerbLift, p.position + right + kerbLift, p.position + right - down,
+    // The end's top edge stays level with the asphalt, so where two stretches meet no lip
+    // shows across the road.
+    sides.AddQuad(p.position - right + lift, p.position + right + lift, p.position + right - down,
                   p.position - right - down, facing);
   }
   GameObject* road = top.Build("RoadSurface", SurfaceMaterial(Surface::Asphalt), parent);
@@ -623,10 +625,15 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
   d.sheet.Build("Sheds", SurfaceMaterial(Surface::Metal, {Color(0.85f, 0.9f, 0.95f, 1), 4}), parent);
   d.roofs.Build("Roofs", SurfaceMaterial(Surface::Metal, {Color(0.55f, 0.35f, 0.3f, 1), 3}), parent);
   d.windows.Build("Windows", SurfaceMaterial(Surface::Glass, {Color(0.4f, 0.5f, 0.6f, 2.0f), 0}), parent);
-  d.fences.Build("Fences", SurfaceMaterial(Surface::Wood, {Color(0.9f, 0.85f, 0.75f, 1), 2}), parent);
-  d.posts.Build("LampPosts", SurfaceMaterial(Surface::Metal, {Color(0.7f, 0.7f, 0.72f, 1), 0}), parent);
-  d.lamps.Build("LampHeads", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.3f, 1), 0}), parent);
-  d.tyres.Build("TyreStacks", SurfaceMaterial(Surface::Tread, {Color::White(), 1}), parent);
+  // Thin things cast no shadow: a shadow map texel is wider than a post, so their shadows
+  // would break up into dashes across the road.
+  auto unshadowed = [](GameObject* go) {
+    if (go) go->GetComponent<MeshRenderer>()->castShadows = false;
+  };
+  unshadowed(d.fences.Build("Fences", SurfaceMaterial(Surface::Wood, {Color(0.9f, 0.85f, 0.75f, 1), 2}), parent));
+  unshadowed(d.posts.Build("LampPosts", SurfaceMaterial(Surface::Metal, {Color(0.7f, 0.7f, 0.72f, 1), 0}), parent));
+  unshadowed(d.lamps.Build("LampHeads", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.3f, 1), 0}), parent));
+  unshadowed(d.tyres.Build("TyreStacks", SurfaceMaterial(Surface::Tread, {Color::White(), 1}), parent));
 }
 
 }  // namespace

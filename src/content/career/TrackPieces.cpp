@@ -215,22 +215,28 @@ GameObject* BuildTrack(const LevelData& level) {
   world.max = max;
   world.groundHeight = level.groundHeight;
   world.seed = static_cast<uint32_t>(level.level * 131 + 7);
-  // Flat roads: colliders as laid, looks as one smooth ribbon per stretch.
-  for (size_t i = 0; i < level.track.size();) {
-    const TrackPiece& piece = level.track[i];
+  // Boxes and ramps as laid; flat roads with their colliders as laid and their looks as one
+  // smooth ribbon per stretch. Boxes listed between two roads (pillars under a raised road)
+  // do not break the stretch.
+  std::vector<const TrackPiece*> roads;
+  for (const TrackPiece& piece : level.track) {
+    if (piece.kind == TrackPieceKind::Road) roads.push_back(&piece);
+    if (!IsFlat(piece)) BuildTrackPiece(piece, &track->transform());
+  }
+  for (size_t i = 0; i < roads.size();) {
+    const TrackPiece& piece = *roads[i];
     if (!IsFlat(piece)) {
-      BuildTrackPiece(piece, &track->transform());
       ++i;
       continue;
     }
     std::vector<Vec3> corners{piece.from};
     size_t end = i;
-    while (end + 1 < level.track.size() && Continues(level.track[end], level.track[end + 1])) {
-      corners.push_back((level.track[end].to + level.track[end + 1].from) * 0.5f);
+    while (end + 1 < roads.size() && Continues(*roads[end], *roads[end + 1])) {
+      corners.push_back((roads[end]->to + roads[end + 1]->from) * 0.5f);
       ++end;
     }
-    corners.push_back(level.track[end].to);
-    for (size_t k = i; k <= end; ++k) BuildTrackPiece(level.track[k], &track->transform(), /*drawn=*/false);
+    corners.push_back(roads[end]->to);
+    for (size_t k = i; k <= end; ++k) BuildTrackPiece(*roads[k], &track->transform(), /*drawn=*/false);
     const std::vector<RoadPoint> line = SmoothCentreLine(corners);
     BuildRoadRibbon(line, {piece.width, piece.thickness, 0.7f}, &track->transform());
     world.roadsides.push_back(line);
