@@ -56,6 +56,11 @@ void MeshBatch::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3&
   AddTriangle(a, c, d, facing);
 }
 
+void MeshBatch::AddPane(const Vec3& centre, const Vec3& outward, const Vec3& up, float width, float height) {
+  const Vec3 across = Normalized(Cross(up, outward)) * (width * 0.5f), rise = Normalized(up) * (height * 0.5f);
+  AddQuad(centre - across - rise, centre + across - rise, centre + across + rise, centre - across + rise, outward);
+}
+
 GameObject* MeshBatch::Build(const char* name, const std::shared_ptr<Material>& material, Transform* parent) const {
   if (empty()) return nullptr;
   auto finished = std::make_shared<Mesh>(*mesh);
@@ -66,6 +71,10 @@ GameObject* MeshBatch::Build(const char* name, const std::shared_ptr<Material>& 
   go->AddComponent<MeshFilter>(finished);
   go->AddComponent<MeshRenderer>(material);
   return go;
+}
+
+std::shared_ptr<Material> WindowLook() {
+  return SurfaceMaterial(Surface::Metal, {Color(0.22f, 0.3f, 0.42f, 1), 0});
 }
 
 namespace {
@@ -399,13 +408,15 @@ void BuildBarriers(Vec2 min, Vec2 max, float height, Transform* parent) {
 // Dressing
 
 struct Dressing {
-  MeshBatch trunks, leaves, brick, timber, sheet, roofs, windows, fences, posts, lamps, tyres, crates;
+  MeshBatch trunks, leaves, hillTrunks, hillLeaves, brick, timber, sheet, roofs, windows, fences, posts, lamps, tyres, crates;
 };
 
 struct Shapes {
   std::shared_ptr<Mesh> box = MeshBuilders::Box(Vec3(1, 1, 1));
-  std::shared_ptr<Mesh> trunk = MeshBuilders::Cylinder(0.5f, 1, 7);
-  std::shared_ptr<Mesh> crown = MeshBuilders::Sphere(0.5f, 8, 6);
+  std::shared_ptr<Mesh> trunk = MeshBuilders::Cylinder(0.5f, 1, 5);
+  // Crowns are coarse: hundreds of trees stand round a course, and the software rasteriser
+  // pays for every triangle twice with shadows on.
+  std::shared_ptr<Mesh> crown = MeshBuilders::Sphere(0.5f, 7, 4);
   std::shared_ptr<Mesh> tyre = MeshBuilders::Cylinder(0.5f, 1, 10);
 };
 
@@ -414,21 +425,21 @@ const Shapes& SharedShapes() {
   return shapes;
 }
 
-void AddTree(Dressing& d, const Vec3& foot, Dice& dice) {
+void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, Dice& dice) {
   const Shapes& s = SharedShapes();
   const float tall = dice.Range(5, 11);
   const bool conifer = dice.Unit() < 0.45f;
-  d.trunks.Add(*s.trunk, foot + Vec3(0, tall * 0.25f, 0), kQuatIdentity, Vec3(0.45f, tall * 0.5f, 0.45f));
+  trunks.Add(*s.trunk, foot + Vec3(0, tall * 0.25f, 0), kQuatIdentity, Vec3(0.45f, tall * 0.5f, 0.45f));
   if (conifer) {
-    // Three shrinking tiers make a fir.
-    for (int tier = 0; tier < 3; ++tier) {
-      const float r = tall * (0.38f - 0.1f * static_cast<float>(tier));
-      d.leaves.Add(*s.crown, foot + Vec3(0, tall * (0.42f + 0.2f * static_cast<float>(tier)), 0), kQuatIdentity,
-                   Vec3(r * 2, tall * 0.32f, r * 2));
+    // Two shrinking tiers make a fir.
+    for (int tier = 0; tier < 2; ++tier) {
+      const float r = tall * (0.36f - 0.14f * static_cast<float>(tier));
+      leaves.Add(*s.crown, foot + Vec3(0, tall * (0.45f + 0.3f * static_cast<float>(tier)), 0), kQuatIdentity,
+                 Vec3(r * 2, tall * 0.4f, r * 2));
     }
   } else {
     const float r = tall * dice.Range(0.3f, 0.42f);
-    d.leaves.Add(*s.crown, foot + Vec3(0, tall * 0.62f, 0), Euler(0, dice.Range(0, 360), 0), Vec3(r * 2, r * 1.7f, r * 2.2f));
+    leaves.Add(*s.crown, foot + Vec3(0, tall * 0.62f, 0), Euler(0, dice.Range(0, 360), 0), Vec3(r * 2, r * 1.7f, r * 2.2f));
   }
 }
 
@@ -481,7 +492,7 @@ void AddBuilding(Dressing& d, const Vec3& foot, float yaw, Dice& dice, Transform
       const float z = (static_cast<float>(w) + 0.5f) / static_cast<float>(across) * size.z - size.z * 0.5f;
       for (float sideSign : {-1.0f, 1.0f}) {
         const Vec3 centre = foot + right * (sideSign * (size.x * 0.5f + 0.04f)) + ahead * z + Vec3(0, y, 0);
-        d.windows.Add(*s.box, centre, turn, Vec3(0.06f, 1.2f, 1.4f));
+        d.windows.AddPane(centre, right * sideSign, kVecUp, 1.4f, 1.2f);
       }
     }
   }
@@ -572,7 +583,7 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       if (!Clear(w, p, 10)) continue;
       bool onHouse = false;
       for (const Vec3& q : taken) onHouse = onHouse || Distance(p, q) < 16;
-      if (!onHouse) AddTree(d, p, dice);
+      if (!onHouse) AddTree(d.trunks, d.leaves, p, dice);
     }
   }
   // A forest on the lower slopes outside the barriers, so the edge reads as countryside.
@@ -583,7 +594,7 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       const Vec3 along = Cross(kVecUp, rim.outward[i]) * dice.Range(-14, 14);
       Vec3 p = rim.at[i] + rim.outward[i] * out + along;
       p.y = w.groundHeight + kHillHeight * HillShareAt(out) * rim.swell[i] - 0.3f;
-      AddTree(d, p, dice);
+      AddTree(d.hillTrunks, d.hillLeaves, p, dice);
     }
   }
   // Lamp posts and tyre stacks along the roads, off the run-off.
@@ -618,18 +629,23 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       }
     }
   }
+  auto unshadowed = [](GameObject* go) {
+    if (go) go->GetComponent<MeshRenderer>()->castShadows = false;
+  };
   d.trunks.Build("TreeTrunks", SurfaceMaterial(Surface::Wood, {Color(0.6f, 0.5f, 0.42f, 1), 0}), parent);
   d.leaves.Build("TreeCrowns", SurfaceMaterial(Surface::Grass, {Color(0.55f, 0.75f, 0.5f, 1), 3}), parent);
+  // The forest on the hills casts no shadow: nothing it could shade is near it.
+  unshadowed(d.hillTrunks.Build("HillTreeTrunks", SurfaceMaterial(Surface::Wood, {Color(0.6f, 0.5f, 0.42f, 1), 0}), parent));
+  unshadowed(d.hillLeaves.Build("HillTreeCrowns", SurfaceMaterial(Surface::Grass, {Color(0.55f, 0.75f, 0.5f, 1), 3}), parent));
   d.brick.Build("BrickHouses", SurfaceMaterial(Surface::Brick, {Color::White(), 3}), parent);
   d.timber.Build("Barns", SurfaceMaterial(Surface::Wood, {Color(1.1f, 0.55f, 0.45f, 1), 3}), parent);
   d.sheet.Build("Sheds", SurfaceMaterial(Surface::Metal, {Color(0.85f, 0.9f, 0.95f, 1), 4}), parent);
   d.roofs.Build("Roofs", SurfaceMaterial(Surface::Metal, {Color(0.55f, 0.35f, 0.3f, 1), 3}), parent);
-  d.windows.Build("Windows", SurfaceMaterial(Surface::Glass, {Color(0.4f, 0.5f, 0.6f, 2.0f), 0}), parent);
+  // Windows are opaque dark glossy panes: blended glass on hundreds of panes costs more
+  // than it shows from the road.
+  unshadowed(d.windows.Build("Windows", WindowLook(), parent));
   // Thin things cast no shadow: a shadow map texel is wider than a post, so their shadows
   // would break up into dashes across the road.
-  auto unshadowed = [](GameObject* go) {
-    if (go) go->GetComponent<MeshRenderer>()->castShadows = false;
-  };
   unshadowed(d.fences.Build("Fences", SurfaceMaterial(Surface::Wood, {Color(0.9f, 0.85f, 0.75f, 1), 2}), parent));
   unshadowed(d.posts.Build("LampPosts", SurfaceMaterial(Surface::Metal, {Color(0.7f, 0.7f, 0.72f, 1), 0}), parent));
   unshadowed(d.lamps.Build("LampHeads", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.3f, 1), 0}), parent));

@@ -28,6 +28,9 @@ class MeshBatch {
   void AddTriangle(const cc::Vec3& a, const cc::Vec3& b, const cc::Vec3& c, const cc::Vec3& facing);
   /// Appends a quad a-b-c-d (corners in order round the edge) facing `facing`.
   void AddQuad(const cc::Vec3& a, const cc::Vec3& b, const cc::Vec3& c, const cc::Vec3& d, const cc::Vec3& facing);
+  /// Appends a flat rectangle `width` by `height` centred on `centre`, facing `outward`,
+  /// its height along `up` (a window pane on a wall).
+  void AddPane(const cc::Vec3& centre, const cc::Vec3& outward, const cc::Vec3& up, float width, float height);
   bool empty() const { return mesh->vertices.empty(); }
   /// The mesh being filled (for shapes with their own normals and texture coordinates).
   cc::Mesh& Target() { return *mesh; }
@@ -38,6 +41,9 @@ class MeshBatch {
  private:
   std::shared_ptr<cc::Mesh> mesh = std::make_shared<cc::Mesh>();
 };
+
+/// The look of window panes on buildings.
+std::shared_ptr<cc::Material> WindowLook();
 
 /// A point of a road's centre line on its top surface.
 struct RoadPoint {

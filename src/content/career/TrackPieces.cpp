@@ -70,7 +70,6 @@ Surface BuildingSurface(const Color& c) {
 
 void DressBuilding(GameObject& box, const Vec3& size) {
   Transform& t = box.transform();
-  static const std::shared_ptr<Mesh> unit = MeshBuilders::Box(Vec3(1, 1, 1));
   MeshBatch panes;
   const int storeys = std::max(1, static_cast<int>((size.y - 1) / 3.4f));
   for (int face = 0; face < 4; ++face) {
@@ -84,11 +83,11 @@ void DressBuilding(GameObject& box, const Vec3& size) {
       for (int c = 0; c < columns; ++c) {
         const float along = ((static_cast<float>(c) + 0.5f) / static_cast<float>(columns) - 0.5f) * wide * 0.9f;
         const Vec3 at = alongX ? Vec3(sign * (size.x * 0.5f + 0.03f), y, along) : Vec3(along, y, sign * (size.z * 0.5f + 0.03f));
-        panes.Add(*unit, at, kQuatIdentity, alongX ? Vec3(0.06f, 1.5f, 1.6f) : Vec3(1.6f, 1.5f, 0.06f));
+        panes.AddPane(at, alongX ? Vec3(sign, 0, 0) : Vec3(0, 0, sign), kVecUp, 1.6f, 1.5f);
       }
     }
   }
-  if (GameObject* windows = panes.Build("Windows", SurfaceMaterial(Surface::Glass, {Color(0.5f, 0.6f, 0.7f, 2.0f), 0}), &t))
+  if (GameObject* windows = panes.Build("Windows", WindowLook(), &t))
     windows->GetComponent<MeshRenderer>()->castShadows = false;
   Trim(t, Vec3(size.x + 0.4f, 0.4f, size.z + 0.4f), Vec3(0, size.y * 0.5f + 0.2f, 0),
        SurfaceMaterial(Surface::Concrete, {Color(0.7f, 0.7f, 0.72f, 1), 2}));
