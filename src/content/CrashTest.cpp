@@ -7,6 +7,7 @@
 
 #include "content/AutoPlayer.h"
 #include "content/TestTrack.h"
+#include "content/career/Scenery.h"
 #include "content/cars/CarBody.h"
 #include "content/cars/CarTable.h"
 #include "content/cars/VehicleContent.h"
@@ -27,6 +28,7 @@
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Surfaces.h"
 #include "platform/vehicle/DetachablePart.h"
 #include "platform/vehicle/ShatterPart.h"
 #include "platform/vehicle/VehicleController.h"
@@ -213,10 +215,10 @@ Sequence CrashTestDirector::RunAll() {
 }
 
 void BuildCrashTest() {
-  auto concrete = MakeMaterial(Color(0.62f, 0.6f, 0.56f), 0.15f);
-  auto stripes = MakeMaterial(Color(0.9f, 0.75f, 0.1f), 0.3f);
-  auto ramp = MakeMaterial(Color(0.85f, 0.45f, 0.1f), 0.3f);
-  auto asphalt = MakeMaterial(Color(0.3f, 0.31f, 0.33f), 0.2f);
+  auto concrete = SurfaceMaterial(Surface::Concrete, {Color::White(), 3});
+  auto stripes = SurfaceMaterial(Surface::Chevron);
+  auto ramp = SurfaceMaterial(Surface::Concrete, {Color(1, 0.6f, 0.2f, 1), 3});
+  auto asphalt = SurfaceMaterial(Surface::Asphalt, {Color::White(), 12});
 
   GameObject* sun = GameObject::Create("Sun");
   sun->transform().SetEulerAngles(Vec3(45, -40, 0));
@@ -226,7 +228,16 @@ void BuildCrashTest() {
 
   GameObject* ground = BuildFlatGround("Ground", Vec3(75, 0, 0), 400);
   ground->AddComponent<MeshFilter>(MeshBuilders::Plane(400, 400, 20, 20));
-  ground->AddComponent<MeshRenderer>(asphalt);
+  ground->AddComponent<MeshRenderer>(asphalt)->castShadows = false;
+  {
+    // A proving ground walled in by hills; no dressing, so nothing stands in a run's way.
+    career::WorldSettings world;
+    world.min = Vec2(75 - 200, -200);
+    world.max = Vec2(75 + 200, 200);
+    world.seed = 41;
+    world.dressing = false;
+    career::BuildWorld(world, nullptr);
+  }
 
   auto* director = GameObject::Create("CrashTest")->AddComponent<CrashTestDirector>();
   director->runs = CrashTestDirector::DefaultRuns();

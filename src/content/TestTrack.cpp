@@ -9,6 +9,7 @@
 #include "content/cars/ExtraCars.h"
 #include "content/cars/TestTrackDriver.h"
 #include "content/cars/VehicleContent.h"
+#include "content/career/Scenery.h"
 #include "flow/Keys.h"
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
@@ -25,6 +26,7 @@
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Surfaces.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/vehicle/ObjectPool.h"
 #include "platform/vehicle/OrbitCamera.h"
@@ -62,7 +64,18 @@ void Ramp(const char* name, const Vec3& foot, float length, float height, float 
   const Vec3 along = tilt * kVecForward, up = tilt * kVecUp;
   // The top face's low edge sits on the ground at the foot.
   const Vec3 centre = foot + along * (length * 0.5f) - up * (kThickness * 0.5f);
-  Block(name, Vec3(width, kThickness, length), centre, tilt, material);
+  GameObject* ramp = Block(name, Vec3(width, kThickness, length), centre, tilt, material);
+  // Warning stripes down the edges and across the lip.
+  const auto stripes = SurfaceMaterial(Surface::Chevron);
+  auto trim = [&](const Vec3& size, const Vec3& at) {
+    GameObject* go = GameObject::Create("Trim", &ramp->transform());
+    go->transform().SetLocalPosition(at);
+    go->AddComponent<MeshFilter>(MeshBuilders::Box(size));
+    go->AddComponent<MeshRenderer>(stripes)->castShadows = false;
+  };
+  const float top = kThickness * 0.5f + 0.01f;
+  for (float side : {-1.0f, 1.0f}) trim(Vec3(0.6f, 0.03f, length), Vec3(side * (width * 0.5f - 0.3f), top, 0));
+  trim(Vec3(width, 0.03f, 0.6f), Vec3(0, top, length * 0.5f - 0.3f));
 }
 
 // The car the player chose in the garage ("CarSelected" counts in garage order).
@@ -88,10 +101,10 @@ GameObject* BuildFlatGround(const char* name, const Vec3& centre, float size) {
 
 TestTrack BuildTestTrack(const TestTrackOptions& options) {
   TestTrack track;
-  auto asphalt = MakeMaterial(Color(0.32f, 0.33f, 0.35f), 0.2f);
-  auto padPaint = MakeMaterial(Color(0.42f, 0.40f, 0.36f), 0.15f);
-  auto rampPaint = MakeMaterial(Color(0.85f, 0.55f, 0.1f), 0.3f);
-  auto markPaint = MakeMaterial(Color(0.9f, 0.9f, 0.9f), 0.3f);
+  auto grass = SurfaceMaterial(Surface::Grass, {Color::White(), 10});
+  auto padPaint = SurfaceMaterial(Surface::Concrete, {Color::White(), 6});
+  auto rampPaint = SurfaceMaterial(Surface::Concrete, {Color(1, 0.65f, 0.2f, 1), 3});
+  auto markPaint = SurfaceMaterial(Surface::Concrete, {Color(1.3f, 1.3f, 1.3f, 1), 2});
 
   GameObject* sun = GameObject::Create("Sun");
   sun->transform().SetEulerAngles(Vec3(50, -30, 0));
@@ -100,9 +113,11 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
   light->intensity = 1.1f;
 
   // Ground at y = 0.
-  GameObject* ground = BuildFlatGround("Ground", Vec3(0, 0, 100), 900);
-  ground->AddComponent<MeshFilter>(MeshBuilders::Plane(900, 900, 45, 45));
-  ground->AddComponent<MeshRenderer>(asphalt);
+  constexpr float kGroundSize = 900;
+  const Vec3 groundCentre(0, 0, 100);
+  GameObject* ground = BuildFlatGround("Ground", groundCentre, kGroundSize);
+  ground->AddComponent<MeshFilter>(MeshBuilders::Plane(kGroundSize, kGroundSize, 36, 36));
+  ground->AddComponent<MeshRenderer>(grass)->castShadows = false;
   GameObject* pad = GameObject::Create("Pad");
   pad->transform().SetPosition(kPadCentre + Vec3(0, 0.005f, 0));
   pad->AddComponent<MeshFilter>(MeshBuilders::Plane(100, 220, 10, 22));
@@ -129,6 +144,27 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
     Block("Marker", Vec3(0.4f, 1.2f, 0.4f), p + Vec3(0, 0.6f, 0), kQuatIdentity, markPaint, false);
   }
   for (int i = 0; i < kLoopPoints; ++i) track.loop[static_cast<size_t>(i)]->nextPoint = track.loop[static_cast<size_t>((i + 1) % kLoopPoints)];
+
+  // The loop drawn as a closed asphalt ribbon on the ground (the ground itself is the
+  // surface the cars drive on), and the countryside round the test ground.
+  {
+    std::vector<Vec3> corners;
+    for (Waypoint* wp : track.loop) corners.push_back(wp->transform().position());
+    const std::vector<career::RoadPoint> line = career::SmoothCentreLine(corners, 3, /*closed=*/true);
+    career::BuildRoadRibbon(line, {18, 0.01f, 0.8f}, nullptr);
+    career::WorldSettings world;
+    world.min = Vec2(groundCentre.x - kGroundSize * 0.5f, groundCentre.z - kGroundSize * 0.5f);
+    world.max = Vec2(groundCentre.x + kGroundSize * 0.5f, groundCentre.z + kGroundSize * 0.5f);
+    world.seed = 23;
+    world.roadHalfWidth = 9;
+    world.roadsides.push_back(line);
+    for (size_t i = 0; i < corners.size(); ++i) world.keepClear.push_back({corners[i], corners[(i + 1) % corners.size()], 16});
+    // The pad, the line-up and the run from the start onto the loop.
+    world.keepClear.push_back({kPadCentre - Vec3(0, 0, 120), kPadCentre + Vec3(0, 0, 120), 60});
+    world.keepClear.push_back({Vec3(0, 0, -40), Vec3(140, 0, -40), 12});
+    world.keepClear.push_back({kTestTrackStart, kLoopCentre, 10});
+    career::BuildWorld(world, nullptr);
+  }
 
   GameObject* poolObject = GameObject::Create("ObjectPool");
   poolObject->AddComponent<ObjectPool>();

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <memory>
 
+#include "content/career/Scenery.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Surfaces.h"
 
 namespace content::career {
 
@@ -20,7 +22,6 @@ namespace {
 constexpr Color kRoadColor{0.22f, 0.23f, 0.26f, 1};
 constexpr Color kRampColor{0.95f, 0.55f, 0.12f, 1};
 constexpr Color kBoxColor{0.25f, 0.45f, 0.75f, 1};
-constexpr Color kGroundColor{0.33f, 0.45f, 0.28f, 1};
 // Ground is a thick slab so a fast car never tunnels through it, laid as tiles: the physics
 // loses contact precision on very long boxes (a car resting on a 3 km slab jitters and
 // rolls), so no box of the track is longer than these.
@@ -29,26 +30,91 @@ constexpr float kGroundTile = 100;
 constexpr float kGroundMargin = 250;
 constexpr float kLongestSlab = 40;
 
-std::shared_ptr<Material> LitMaterial(const Color& color) {
-  auto material = std::make_shared<Material>(ShaderKind::Lit, color);
-  material->SetFloat("_Glossiness", 0.2f);
-  return material;
+// A level colour as a tint that keeps its hue but not its darkness: the surface's own
+// texture already has the brightness of the material it shows.
+Color HueOf(const Color& c) {
+  const float brightest = std::max({c.r, c.g, c.b, 0.05f});
+  return {c.r / brightest, c.g / brightest, c.b / brightest, 1};
 }
 
-GameObject* SolidBox(const std::string& name, const Vec3& size, const Color& color, Transform* parent) {
+GameObject* SolidBox(const std::string& name, const Vec3& size, const std::shared_ptr<Material>& look, Transform* parent) {
   GameObject* go = GameObject::Create(name, parent);
-  go->AddComponent<MeshFilter>(MeshBuilders::Box(size));
-  go->AddComponent<MeshRenderer>(LitMaterial(color));
+  if (look) {
+    go->AddComponent<MeshFilter>(MeshBuilders::Box(size));
+    go->AddComponent<MeshRenderer>(look);
+  }
   go->AddComponent<BoxCollider>()->SetSize(size);
   return go;
 }
 
+// A thin strip laid on a piece's face for its looks only.
+void Trim(Transform& parent, const Vec3& size, const Vec3& at, const std::shared_ptr<Material>& look) {
+  GameObject* go = GameObject::Create("Trim", &parent);
+  go->transform().SetLocalPosition(at);
+  go->AddComponent<MeshFilter>(MeshBuilders::Box(size));
+  go->AddComponent<MeshRenderer>(look)->castShadows = false;
+}
+
+// A box of the level tall and wide enough to be a building gets walls, windows and a roof;
+// the rest (pillars, blocks, platforms) are concrete, platforms with warning edges.
+bool IsBuilding(const TrackPiece& piece) {
+  return piece.size.y >= 4.5f && std::min(piece.size.x, piece.size.z) >= 5;
+}
+
+Surface BuildingSurface(const Color& c) {
+  // Warm colours read as brick, blue-grey as steel cladding, the rest as concrete.
+  if (c.r > c.b + 0.12f) return Surface::Brick;
+  if (c.b > c.r + 0.08f) return Surface::Metal;
+  return Surface::Concrete;
+}
+
+void DressBuilding(GameObject& box, const Vec3& size) {
+  Transform& t = box.transform();
+  MeshBatch panes;
+  const int storeys = std::max(1, static_cast<int>((size.y - 1) / 3.4f));
+  for (int face = 0; face < 4; ++face) {
+    const bool alongX = face < 2;
+    const float sign = face % 2 == 0 ? 1.0f : -1.0f;
+    const float wide = alongX ? size.z : size.x;
+    const int columns = std::max(1, static_cast<int>(wide / 3.2f));
+    for (int storey = 0; storey < storeys; ++storey) {
+      const float y = -size.y * 0.5f + 2.0f + 3.4f * static_cast<float>(storey);
+      if (y + 1 > size.y * 0.5f) break;
+      for (int c = 0; c < columns; ++c) {
+        const float along = ((static_cast<float>(c) + 0.5f) / static_cast<float>(columns) - 0.5f) * wide * 0.9f;
+        const Vec3 at = alongX ? Vec3(sign * (size.x * 0.5f + 0.03f), y, along) : Vec3(along, y, sign * (size.z * 0.5f + 0.03f));
+        panes.AddPane(at, alongX ? Vec3(sign, 0, 0) : Vec3(0, 0, sign), kVecUp, 1.6f, 1.5f);
+      }
+    }
+  }
+  if (GameObject* windows = panes.Build("Windows", WindowLook(), &t))
+    windows->GetComponent<MeshRenderer>()->castShadows = false;
+  Trim(t, Vec3(size.x + 0.4f, 0.4f, size.z + 0.4f), Vec3(0, size.y * 0.5f + 0.2f, 0),
+       SurfaceMaterial(Surface::Concrete, {Color(0.7f, 0.7f, 0.72f, 1), 2}));
+}
+
+
 }  // namespace
 
-GameObject* BuildTrackPiece(const TrackPiece& piece, Transform* parent) {
+GameObject* BuildTrackPiece(const TrackPiece& piece, Transform* parent, bool drawn) {
   if (piece.kind == TrackPieceKind::Box) {
-    GameObject* box = SolidBox("Block", piece.size, piece.color.value_or(kBoxColor), parent);
+    const Color colour = piece.color.value_or(kBoxColor);
+    const bool building = IsBuilding(piece);
+    const Surface surface = building ? BuildingSurface(colour) : Surface::Concrete;
+    GameObject* box = SolidBox(building ? "Building" : "Block", piece.size, SurfaceMaterial(surface, {HueOf(colour), 3}), parent);
     box->transform().SetPositionAndRotation(piece.center, Euler(0, piece.yaw, 0));
+    if (building) {
+      DressBuilding(*box, piece.size);
+    } else if (std::min(piece.size.x, piece.size.z) >= 3) {
+      // Warning stripes round the top edge of a platform, readable at speed.
+      const auto stripes = SurfaceMaterial(Surface::Chevron);
+      const Vec3 s = piece.size;
+      const float y = s.y * 0.5f + 0.01f;
+      Trim(box->transform(), Vec3(s.x, 0.03f, 0.5f), Vec3(0, y, s.z * 0.5f - 0.25f), stripes);
+      Trim(box->transform(), Vec3(s.x, 0.03f, 0.5f), Vec3(0, y, -s.z * 0.5f + 0.25f), stripes);
+      Trim(box->transform(), Vec3(0.5f, 0.03f, s.z), Vec3(s.x * 0.5f - 0.25f, y, 0), stripes);
+      Trim(box->transform(), Vec3(0.5f, 0.03f, s.z), Vec3(-s.x * 0.5f + 0.25f, y, 0), stripes);
+    }
     return box;
   }
   // A road slab: its top surface's centre line runs from `from` to `to`, laid in sections.
@@ -59,11 +125,21 @@ GameObject* BuildTrackPiece(const TrackPiece& piece, Transform* parent) {
   const int sections = std::max(1, static_cast<int>(std::ceil(length / kLongestSlab)));
   const float sectionLength = length / static_cast<float>(sections);
   const Color color = piece.color.value_or(sloped ? kRampColor : kRoadColor);
+  const auto look = !drawn ? nullptr
+                    : sloped ? SurfaceMaterial(Surface::Concrete, {HueOf(color), 3})
+                             : SurfaceMaterial(Surface::Asphalt, {HueOf(color), piece.width});
   GameObject* road = GameObject::Create(sloped ? "Ramp" : "Road", parent);
   road->transform().SetPositionAndRotation(piece.from, rotation);
   for (int i = 0; i < sections; ++i) {
-    GameObject* section = SolidBox("Section", {piece.width, piece.thickness, sectionLength}, color, &road->transform());
+    GameObject* section = SolidBox("Section", {piece.width, piece.thickness, sectionLength}, look, &road->transform());
     section->transform().SetLocalPosition({0, -piece.thickness * 0.5f, sectionLength * (static_cast<float>(i) + 0.5f)});
+  }
+  if (sloped && drawn) {
+    // Warning stripes down both edges and across the lip, so a ramp reads at speed.
+    const auto stripes = SurfaceMaterial(Surface::Chevron);
+    for (float side : {-1.0f, 1.0f})
+      Trim(road->transform(), Vec3(0.8f, 0.04f, length), Vec3(side * (piece.width * 0.5f - 0.4f), 0.01f, length * 0.5f), stripes);
+    Trim(road->transform(), Vec3(piece.width, 0.04f, 0.8f), Vec3(0, 0.012f, length - 0.4f), stripes);
   }
   return road;
 }
@@ -74,16 +150,43 @@ GameObject* BuildGround(float height, Transform* parent, Vec2 min, Vec2 max) {
   const int tilesZ = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / kGroundTile)));
   for (int x = 0; x < tilesX; ++x)
     for (int z = 0; z < tilesZ; ++z) {
-      GameObject* tile = SolidBox("GroundTile", {kGroundTile, kGroundThickness, kGroundTile}, kGroundColor, &ground->transform());
+      GameObject* tile = SolidBox("GroundTile", {kGroundTile, kGroundThickness, kGroundTile}, nullptr, &ground->transform());
       tile->transform().SetPosition({min.x + kGroundTile * (static_cast<float>(x) + 0.5f), height - kGroundThickness * 0.5f,
                                      min.y + kGroundTile * (static_cast<float>(z) + 0.5f)});
     }
+  // One grass sheet over all the tiles draws the ground in a single call; cells of about
+  // 25 m keep the fog and lighting even across it.
+  const float width = kGroundTile * static_cast<float>(tilesX), depth = kGroundTile * static_cast<float>(tilesZ);
+  GameObject* grass = GameObject::Create("GroundSurface", &ground->transform());
+  grass->transform().SetPosition({min.x + width * 0.5f, height, min.y + depth * 0.5f});
+  grass->AddComponent<MeshFilter>(MeshBuilders::Plane(width, depth, std::max(1, static_cast<int>(width / 25)),
+                                                      std::max(1, static_cast<int>(depth / 25))));
+  grass->AddComponent<MeshRenderer>(SurfaceMaterial(Surface::Grass, {Color::White(), 10}))->castShadows = false;
   return ground;
 }
 
 GameObject* BuildGround(float height, Transform* parent) {
   return BuildGround(height, parent, {-kGroundMargin, -kGroundMargin}, {kGroundMargin, kGroundMargin});
 }
+
+namespace {
+
+bool IsFlat(const TrackPiece& piece) {
+  const Vec3 along = piece.to - piece.from;
+  return piece.kind == TrackPieceKind::Road && std::abs(along.y) <= 0.05f * Magnitude(along);
+}
+
+// Level roads laid end to end (each starting where the last one ends, at the same height and
+// width) form one stretch of road drawn as a single smooth ribbon.
+bool Continues(const TrackPiece& last, const TrackPiece& next) {
+  if (!IsFlat(last) || !IsFlat(next)) return false;
+  if (std::abs(last.width - next.width) > 0.01f || std::abs(last.thickness - next.thickness) > 0.01f) return false;
+  if (std::abs(last.to.y - next.from.y) > 0.05f) return false;
+  const Vec3 gap = next.from - last.to;
+  return std::sqrt(gap.x * gap.x + gap.z * gap.z) < 3;
+}
+
+}  // namespace
 
 GameObject* BuildTrack(const LevelData& level) {
   GameObject* track = GameObject::Create("Track");
@@ -99,8 +202,60 @@ GameObject* BuildTrack(const LevelData& level) {
     if (piece.kind == TrackPieceKind::Road) include(piece.to);
   }
   const float margin = kGroundMargin * 0.5f;
-  BuildGround(level.groundHeight, &track->transform(), {min.x - margin, min.y - margin}, {max.x + margin, max.y + margin});
-  for (const TrackPiece& piece : level.track) BuildTrackPiece(piece, &track->transform());
+  min -= Vec2(margin);
+  max += Vec2(margin);
+  // The ground is laid in whole tiles; the world's edge stands where the last tile ends.
+  max.x = min.x + kGroundTile * std::max(1.0f, std::ceil((max.x - min.x) / kGroundTile));
+  max.y = min.y + kGroundTile * std::max(1.0f, std::ceil((max.y - min.y) / kGroundTile));
+  BuildGround(level.groundHeight, &track->transform(), min, max);
+
+  WorldSettings world;
+  world.min = min;
+  world.max = max;
+  world.groundHeight = level.groundHeight;
+  world.seed = static_cast<uint32_t>(level.level * 131 + 7);
+  // Boxes and ramps as laid; flat roads with their colliders as laid and their looks as one
+  // smooth ribbon per stretch. Boxes listed between two roads (pillars under a raised road)
+  // do not break the stretch.
+  std::vector<const TrackPiece*> roads;
+  for (const TrackPiece& piece : level.track) {
+    if (piece.kind == TrackPieceKind::Road) roads.push_back(&piece);
+    if (!IsFlat(piece)) BuildTrackPiece(piece, &track->transform());
+  }
+  for (size_t i = 0; i < roads.size();) {
+    const TrackPiece& piece = *roads[i];
+    if (!IsFlat(piece)) {
+      ++i;
+      continue;
+    }
+    std::vector<Vec3> corners{piece.from};
+    size_t end = i;
+    while (end + 1 < roads.size() && Continues(*roads[end], *roads[end + 1])) {
+      corners.push_back((roads[end]->to + roads[end + 1]->from) * 0.5f);
+      ++end;
+    }
+    corners.push_back(roads[end]->to);
+    for (size_t k = i; k <= end; ++k) BuildTrackPiece(*roads[k], &track->transform(), /*drawn=*/false);
+    const std::vector<RoadPoint> line = SmoothCentreLine(corners);
+    BuildRoadRibbon(line, {piece.width, piece.thickness, 0.7f}, &track->transform());
+    world.roadsides.push_back(line);
+    world.roadHalfWidth = piece.width * 0.5f;
+    i = end + 1;
+  }
+  // The dressing keeps off the roads, the boxes and the course's lines between rings.
+  for (const TrackPiece& piece : level.track) {
+    if (piece.kind == TrackPieceKind::Road) world.keepClear.push_back({piece.from, piece.to, piece.width * 0.5f + 4});
+    else world.keepClear.push_back({piece.center, piece.center, 0.5f * std::hypot(piece.size.x, piece.size.z) + 4});
+  }
+  for (size_t r = 1; r < level.rings.size(); ++r) {
+    Vec3 from = level.rings[r - 1].position;
+    for (const Vec3& via : level.rings[r].via) {
+      world.keepClear.push_back({from, via, 12});
+      from = via;
+    }
+    world.keepClear.push_back({from, level.rings[r].position, 12});
+  }
+  BuildWorld(world, &track->transform());
   return track;
 }
 

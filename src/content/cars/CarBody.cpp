@@ -37,6 +37,33 @@ Slope SlopeOf(float dy, float dz) {
   return {std::sqrt(dy * dy + dz * dz), std::atan2(dz, dy) * kRad2Deg};
 }
 
+// Shapes a panel built at `offset` (car space) to the shell's lines: the bonnet slopes down
+// towards the nose and the sides open into arches round the wheels. Only the looks change;
+// the hull colliders stay boxes, so the car drives exactly as before.
+void ShapePanel(Mesh& mesh, const Vec3& offset, const BodyLayout& layout, float deck, float hoodStart) {
+  const float nose = layout.length * 0.5f;
+  for (Vec3& v : mesh.vertices) {
+    Vec3 p = v + offset;
+    if (p.z > hoodStart && layout.bonnetDrop > 0) {
+      const float along = Clamp01((p.z - hoodStart) / std::max(nose - hoodStart, 0.1f));
+      const float high = Clamp01((p.y - layout.floorY) / std::max(deck - layout.floorY, 0.1f));
+      p.y -= layout.bonnetDrop * along * along * high;
+    }
+    if (layout.archRadius > 0 && std::abs(p.x) > layout.wheelInnerX) {
+      for (float axle : {layout.frontAxleZ, layout.rearAxleZ}) {
+        const float dz = p.z - axle;
+        if (std::abs(dz) >= layout.archRadius) continue;
+        const float arch = layout.wheelCentreY + std::sqrt(layout.archRadius * layout.archRadius - dz * dz);
+        if (p.y < arch) p.y = arch;
+      }
+    }
+    v = p - offset;
+  }
+  mesh.RecalculateNormals();
+  mesh.RecalculateBounds();
+  mesh.MarkDirty();
+}
+
 }  // namespace
 
 std::vector<MeshCollider*> BuildDentableHull(GameObject& root, const BodyLayout& layout, const BuiltBody& body) {
@@ -122,8 +149,13 @@ BuiltBody BuildBody(GameObject& root, const BodyLayout& layout, const BodyLooks&
     return go;
   };
 
-  out.body = keep(AddMesh(car, "Body", carmesh::Panel(Vec3(W - 0.08f, Hb, tubLength)), looks.paint,
-                          Vec3(0, y0 + Hb * 0.5f, 0)));
+  const float hoodStart = tubLength * 0.5f - hoodLength;
+  auto shaped = [&](std::shared_ptr<Mesh> mesh, const Vec3& at) {
+    ShapePanel(*mesh, at, layout, deck, hoodStart);
+    return mesh;
+  };
+  out.body = keep(AddMesh(car, "Body", shaped(carmesh::Panel(Vec3(W - 0.08f, Hb, tubLength)), Vec3(0, y0 + Hb * 0.5f, 0)),
+                          looks.paint, Vec3(0, y0 + Hb * 0.5f, 0)));
   out.cabin = keep(AddMesh(car, "Cabin",
                            carmesh::Cabin(Vec3(cabinWidth, Hc, cabinLength), layout.roofWidth, layout.roofLength,
                                           layout.roofShift),
@@ -131,8 +163,9 @@ BuiltBody BuildBody(GameObject& root, const BodyLayout& layout, const BodyLooks&
 
   // Panels that come off.
   {
-    GameObject* hood = keep(AddMesh(car, "Hood", carmesh::Panel(Vec3(W - 0.14f, 0.05f, hoodLength)), looks.paint,
-                                    Vec3(0, deck + 0.025f, tubLength * 0.5f - hoodLength * 0.5f)));
+    const Vec3 hoodAt(0, deck + 0.025f, tubLength * 0.5f - hoodLength * 0.5f);
+    GameObject* hood = keep(AddMesh(car, "Hood", shaped(carmesh::Panel(Vec3(W - 0.14f, 0.05f, hoodLength)), hoodAt),
+                                    looks.paint, hoodAt));
     out.panels.push_back({hood, HingeKind::Hood, Vec3(0, 0, -hoodLength * 0.5f)});
     GameObject* trunk = keep(AddMesh(car, "Trunk", carmesh::Panel(Vec3(W - 0.14f, 0.05f, trunkLength)), looks.paint,
                                      Vec3(0, deck + 0.025f, -tubLength * 0.5f + trunkLength * 0.5f)));
@@ -159,8 +192,9 @@ BuiltBody BuildBody(GameObject& root, const BodyLayout& layout, const BodyLooks&
         float z = cabinZ + cabinLength * 0.1f;
         if (perSide == 2) z = cabinZ + (d == 0 ? 1.0f : -1.0f) * cabinLength * 0.25f;
         static const char* kNames[2][2] = {{"DoorFL", "DoorRL"}, {"DoorFR", "DoorRR"}};
-        GameObject* door = keep(AddMesh(car, kNames[side][d], carmesh::Panel(Vec3(0.06f, Hb * 0.8f, doorLength)),
-                                        doorPaint, Vec3(x, y0 + Hb * 0.52f, z)));
+        const Vec3 doorAt(x, y0 + Hb * 0.52f, z);
+        GameObject* door = keep(AddMesh(car, kNames[side][d], shaped(carmesh::Panel(Vec3(0.06f, Hb * 0.8f, doorLength)), doorAt),
+                                        doorPaint, doorAt));
         out.panels.push_back({door, side == 0 ? HingeKind::DoorLeft : HingeKind::DoorRight,
                               Vec3(0, 0, doorLength * 0.5f)});
       }

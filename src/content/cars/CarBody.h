@@ -29,6 +29,16 @@ struct BodyLayout {
   int doors = 4;
   bool spoiler = false;
   bool rollBar = false;
+  /// Wheel arches: the body's sides are cut away round each wheel so the tyres show.
+  /// A radius of 0 leaves the sides whole.
+  float archRadius = 0;
+  /// Height of the wheel centres and the axles' places along the car, car space.
+  float wheelCentreY = 0;
+  float frontAxleZ = 0, rearAxleZ = 0;
+  /// The wheels' inner faces lie this far from the middle; the arch goes that deep.
+  float wheelInnerX = 0;
+  /// How far the bonnet's front edge sits below the deck, metres.
+  float bonnetDrop = 0.09f;
 };
 
 struct BodyLooks {

@@ -9,6 +9,7 @@
 #include "content/cars/CarMeshes.h"
 #include "content/cars/ExtraCars.h"
 #include "content/cars/VehicleContent.h"
+#include "content/cars/WheelEffects.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -23,6 +24,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Surfaces.h"
 #include "platform/vehicle/DetachablePart.h"
 #include "platform/vehicle/DrivingAssist.h"
 #include "platform/vehicle/FlipControl.h"
@@ -77,6 +79,12 @@ BodyLayout LayoutFor(const CarSpec& entry) {
       break;
     default: ExtraLayout(entry, b); break;
   }
+  // Arches round the wheels where the corners below put them.
+  b.archRadius = entry.wheelRadius + 0.07f;
+  b.wheelCentreY = kSuspensionTop - kTravel * 0.6f;
+  b.frontAxleZ = entry.length * 0.5f - 0.55f - entry.wheelRadius;
+  b.rearAxleZ = -(entry.length * 0.5f - 0.6f - entry.wheelRadius);
+  b.wheelInnerX = entry.width * 0.5f - 0.14f - 0.13f - 0.05f;
   return b;
 }
 
@@ -128,7 +136,9 @@ ParticleSystem* AddParticles(Transform& parent, const char* name, const Particle
 std::shared_ptr<Material> CarPaint(const CarSpec& entry) {
   const std::string name = std::string(kCarPaintFolder) + entry.name;
   if (auto existing = Resources::Load<Material>(name)) return existing;
-  auto paint = MakeMaterial(entry.paint, 0.75f, 0.25f);
+  // The shared car paint look in this car's colour, as its own copy: the garage repaints it.
+  auto paint = SurfaceMaterial(Surface::CarPaint, {entry.paint, 0})->Clone();
+  paint->SetFloat("_Metallic", 0.25f);
   paint->name = name;
   Resources::RegisterAsset(name, paint);
   return paint;
@@ -246,6 +256,10 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
                              {"Suspension RL", "Wheel RL", -halfTrack, rearAxle, false},
                              {"Suspension RR", "Wheel RR", halfTrack, rearAxle, false}};
   std::vector<Transform*> suspensionTransforms;
+  auto* effects = root->AddComponent<WheelEffects>();
+  effects->crashSmoke = AddParticles(car, "CrashSmoke", WheelEffects::CrashSmokeSettings());
+  // Dust and smoke start at the tyre's foot and drift up and back.
+  const Quat trail = LookRotation(Normalized(Vec3(0, 0.6f, -1)));
   for (const Corner& c : corners) {
     GameObject* sObject = GameObject::Create(c.suspension, &car);
     sObject->transform().SetLocalPosition(Vec3(c.x, kSuspensionTop, c.z));
@@ -284,6 +298,14 @@ GameObject* AssemblePlayerCar(const CarSpec& entry) {
     w->popDamage = 0.4f;
     wObject->AddComponent<TireMarkCreate>();
     s->wheel = w;
+    {
+      const Vec3 foot(0, -kTravel * 0.6f - r * 0.85f, 0);
+      ParticleSystem* dust = AddParticles(sObject->transform(), "Dust", WheelEffects::DustSettings(), foot);
+      ParticleSystem* smoke = AddParticles(sObject->transform(), "TyreSmoke", WheelEffects::SmokeSettings(), foot);
+      dust->transform().SetLocalRotation(trail);
+      smoke->transform().SetLocalRotation(trail);
+      effects->corners.push_back({s, dust, smoke});
+    }
 
     // A strut from the body down to the hub, bent by hits.
     GameObject* strut = GameObject::Create("Strut", &sObject->transform());

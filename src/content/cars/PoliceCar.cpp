@@ -19,6 +19,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Surfaces.h"
 #include "platform/vehicle/CarController.h"
 
 namespace content {
@@ -46,9 +47,15 @@ GameObject* AssemblePoliceCar(bool wreck) {
   layout.bodyHeight = kBodyHeight;
   layout.cabinHeight = kCabinHeight;
   layout.floorY = 0.0f;
+  // Arches round the wheels as they are placed below (centres 0.15 m up at rest).
+  layout.archRadius = kWheelRadius + 0.07f;
+  layout.wheelCentreY = 0.15f;
+  layout.frontAxleZ = kLength * 0.5f - 0.55f - kWheelRadius;
+  layout.rearAxleZ = -(kLength * 0.5f - 0.6f - kWheelRadius);
+  layout.wheelInnerX = kWidth * 0.5f - 0.14f - 0.13f - 0.05f;
   BodyLooks looks;
-  looks.paint = MakeMaterial(Color(0.06f, 0.06f, 0.08f), 0.7f, 0.2f);
-  looks.doorPaint = MakeMaterial(Color(0.95f, 0.95f, 0.95f), 0.7f, 0.1f);
+  looks.paint = SurfaceMaterial(Surface::CarPaint, {Color(0.06f, 0.06f, 0.08f), 0})->Clone();
+  looks.doorPaint = SurfaceMaterial(Surface::CarPaint, {Color(0.95f, 0.95f, 0.95f), 0})->Clone();
   looks.trim = MakeMaterial(Color(0.12f, 0.12f, 0.12f), 0.4f);
   looks.glass = MakeGlass(false);
   looks.brokenGlass = MakeGlass(true);

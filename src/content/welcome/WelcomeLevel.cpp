@@ -4,6 +4,7 @@
 
 #include "content/AutoPlayer.h"
 #include "content/career/CareerContent.h"
+#include "content/career/Scenery.h"
 #include "content/career/TrackPieces.h"
 #include "content/hud/LevelRig.h"
 #include "flow/Tags.h"
@@ -16,6 +17,7 @@
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Surfaces.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/vehicle/VehicleController.h"
@@ -36,6 +38,8 @@ void BuildTrack() {
   // The ring road: 40 straight slabs round the circle (11 m each, so the joints stay
   // smooth), a hair above the ground.
   const int segments = 40;
+  std::vector<Vec3> corners;
+  career::WorldSettings world;
   for (int i = 0; i < segments; ++i) {
     career::TrackPiece road;
     road.kind = career::TrackPieceKind::Road;
@@ -43,9 +47,13 @@ void BuildTrack() {
     road.to = OnCircle(360.0f * (i + 1) / segments, welcome::kRoadRadius, 0.05f);
     road.width = 14;
     road.thickness = 0.4f;
-    road.color = i % 2 ? Color(0.22f, 0.23f, 0.26f, 1) : Color(0.26f, 0.27f, 0.3f, 1);
-    career::BuildTrackPiece(road);
+    // The slabs carry the car; one smooth ribbon round the ring draws them.
+    career::BuildTrackPiece(road, nullptr, /*drawn=*/false);
+    corners.push_back(road.from);
+    world.keepClear.push_back({road.from, road.to, 12});
   }
+  const std::vector<career::RoadPoint> line = career::SmoothCentreLine(corners, 3, /*closed=*/true);
+  career::BuildRoadRibbon(line, {14, 0.4f, 0.7f}, nullptr);
   // Kickers on the road: short ramps the car meets as it drives round.
   for (float at : {40.0f, 160.0f, 280.0f}) {
     career::TrackPiece ramp;
@@ -68,8 +76,15 @@ void BuildTrack() {
     block.color = blockColors[i % 3];
     career::BuildTrackPiece(block);
   }
-  auto crateLook = std::make_shared<Material>(ShaderKind::Lit, Color(0.85f, 0.6f, 0.25f, 1));
+  auto crateLook = SurfaceMaterial(Surface::Crate);
   for (float at : {100.0f, 220.0f, 340.0f}) career::BuildCrateStack(OnCircle(at, welcome::kRoadRadius + 10), 3, crateLook);
+  // Hills, barriers and countryside round the ground (the inside of the ring stays open).
+  world.min = Vec2(-250, -250);
+  world.max = Vec2(250, 250);
+  world.seed = 5;
+  world.roadsides.push_back(line);
+  world.keepClear.push_back({Vec3(0), Vec3(0), welcome::kRoadRadius});
+  career::BuildWorld(world, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// The dressing around a course: smooth road ribbons, the hills and barriers at the edge of
+// the world, and trees, fences, houses and props that make a course read as a place.
+// Static dressing is merged into one mesh per material (a whole level's trees draw in two
+// calls), and only what a car must not drive through gets a collider.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/Mesh.h"
+
+namespace cc {
+class GameObject;
+class Material;
+class Transform;
+}  // namespace cc
+
+namespace content::career {
+
+/// Many static shapes gathered into one mesh, drawn with one material.
+class MeshBatch {
+ public:
+  /// Appends `shape` scaled, turned and moved into the batch's space.
+  void Add(const cc::Mesh& shape, const cc::Vec3& position, const cc::Quat& rotation = cc::kQuatIdentity,
+           const cc::Vec3& scale = cc::kVecOne);
+  /// Appends a triangle that faces the side `facing` points to, with a flat normal.
+  void AddTriangle(const cc::Vec3& a, const cc::Vec3& b, const cc::Vec3& c, const cc::Vec3& facing);
+  /// Appends a quad a-b-c-d (corners in order round the edge) facing `facing`.
+  void AddQuad(const cc::Vec3& a, const cc::Vec3& b, const cc::Vec3& c, const cc::Vec3& d, const cc::Vec3& facing);
+  /// Appends a flat rectangle `width` by `height` centred on `centre`, facing `outward`,
+  /// its height along `up` (a window pane on a wall).
+  void AddPane(const cc::Vec3& centre, const cc::Vec3& outward, const cc::Vec3& up, float width, float height);
+  bool empty() const { return mesh->vertices.empty(); }
+  /// The mesh being filled (for shapes with their own normals and texture coordinates).
+  cc::Mesh& Target() { return *mesh; }
+  /// One object drawing the batch with `material`, or nothing when the batch is empty.
+  cc::GameObject* Build(const char* name, const std::shared_ptr<cc::Material>& material,
+                        cc::Transform* parent) const;
+
+ private:
+  std::shared_ptr<cc::Mesh> mesh = std::make_shared<cc::Mesh>();
+};
+
+/// The look of window panes on buildings.
+std::shared_ptr<cc::Material> WindowLook();
+
+/// A point of a road's centre line on its top surface.
+struct RoadPoint {
+  cc::Vec3 position;
+  /// Unit direction along the road, level.
+  cc::Vec3 forward;
+};
+
+/// The centre line of a chain of straight road pieces, its corners rounded into arcs no
+/// longer than either neighbouring piece allows, sampled about every `step` metres.
+std::vector<RoadPoint> SmoothCentreLine(const std::vector<cc::Vec3>& corners, float step = 3, bool closed = false);
+
+struct RibbonSettings {
+  float width = 12;
+  /// How far the sides reach down below the top (the slab's thickness).
+  float depth = 0.3f;
+  /// Width of the red and white kerb on each edge.
+  float kerbWidth = 0.7f;
+};
+
+/// A road drawn as a smooth ribbon with kerbs along `line`: its top, its kerbs and its sides.
+/// Looks only; the road's colliders are built apart.
+void BuildRoadRibbon(const std::vector<RoadPoint>& line, const RibbonSettings& settings, cc::Transform* parent);
+
+/// A stretch of the ground the dressing keeps off: a road or the run-off round it.
+struct ClearLane {
+  cc::Vec3 from, to;
+  float halfWidth = 8;
+};
+
+struct WorldSettings {
+  /// The flat ground the course stands on, x and z.
+  cc::Vec2 min{-250, -250}, max{250, 250};
+  float groundHeight = 0;
+  /// Seeds the hills' shape and where the dressing stands, so a level always looks the same.
+  uint32_t seed = 1;
+  /// Concrete barriers with colliders round the edge of the ground.
+  bool barriers = true;
+  /// Trees, houses, fences and props.
+  bool dressing = true;
+  /// Where no tree, house or prop may stand.
+  std::vector<ClearLane> keepClear;
+  /// Places a fence and lamp posts may line (beside roads), as centre lines.
+  std::vector<std::vector<RoadPoint>> roadsides;
+  float roadHalfWidth = 7;
+};
+
+/// The hills rising from the ground's edge out to the horizon, barriers along the edge
+/// and the dressing of the ground inside, all under `parent`.
+void BuildWorld(const WorldSettings& settings, cc::Transform* parent);
+
+}  // namespace content::career

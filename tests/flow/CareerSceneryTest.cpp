@@ -1,0 +1,137 @@
+// The scenery round a course: road centre lines that round their corners without kinks or
+// wandering off the road, and for every career level a world edge that encloses the
+// course, hills high enough to hide the empty space beyond, and dressing kept off the line
+// the car drives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/career/LevelData.h"
+#include "content/career/Scenery.h"
+#include "content/career/TrackPieces.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "support/GameHarness.h"
+
+namespace cc {
+namespace {
+
+using content::career::RoadPoint;
+
+float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
+  const Vec3 ab = b - a;
+  const float len2 = Dot(ab, ab);
+  const float t = len2 > 0 ? Clamp01(Dot(p - a, ab) / len2) : 0.0f;
+  return Distance(p, a + ab * t);
+}
+
+float DistanceToPolyline(const Vec3& p, const std::vector<Vec3>& corners, bool closed) {
+  float best = 1e30f;
+  const size_t n = corners.size();
+  for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i)
+    best = std::min(best, DistanceToSegment(p, corners[i], corners[(i + 1) % n]));
+  return best;
+}
+
+TEST(CareerScenery, CentreLinesRoundTheirCornersSmoothlyAndStayOnTheRoad) {
+  struct Case {
+    const char* what;
+    std::vector<Vec3> corners;
+    bool closed;
+    /// How far the line may stray from the laid pieces, metres.
+    float stray;
+  };
+  const Case cases[] = {
+      {"one straight piece", {{0, 0, 0}, {0, 0, 80}}, false, 0.01f},
+      {"a right angle", {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}}, false, 4.5f},
+      {"a bend of short pieces after a long straight",
+       {{0, 0, 0}, {0, 0, 120}, {1.3f, 0, 134.5f}, {5, 0, 148}, {11, 0, 160.5f}, {19, 0, 172}},
+       false, 1.5f},
+      {"a hairpin", {{0, 0, 0}, {0, 0, 40}, {12, 0, 40}, {12, 0, 0}}, false, 4.5f},
+      {"a closed square loop", {{0, 4, 0}, {60, 4, 0}, {60, 4, 60}, {0, 4, 60}}, true, 4.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<RoadPoint> line = content::career::SmoothCentreLine(c.corners, 3, c.closed);
+    ASSERT_GE(line.size(), 2u);
+    if (!c.closed) {
+      EXPECT_LT(Distance(line.front().position, c.corners.front()), 0.01f);
+      EXPECT_LT(Distance(line.back().position, c.corners.back()), 0.01f);
+    }
+    const size_t wrap = c.closed ? line.size() : line.size() - 1;
+    for (size_t i = 0; i < wrap; ++i) {
+      const RoadPoint& a = line[i];
+      const RoadPoint& b = line[(i + 1) % line.size()];
+      // No gaps, no kinks: samples close together and the heading turns a little at a time.
+      EXPECT_LE(Distance(a.position, b.position), 9.01f) << "at sample " << i;
+      EXPECT_LE(AngleBetween(a.forward, b.forward), 16.0f) << "at sample " << i;
+      EXPECT_NEAR(Magnitude(a.forward), 1.0f, 1e-3f);
+      EXPECT_NEAR(a.forward.y, 0.0f, 1e-4f);
+      EXPECT_LE(DistanceToPolyline(a.position, c.corners, c.closed), c.stray) << "at sample " << i;
+      EXPECT_NEAR(a.position.y, c.corners.front().y, 1e-3f);
+    }
+  }
+}
+
+TEST(CareerScenery, EveryLevelIsWalledInByHillsAndItsDressingKeepsOffTheCourse) {
+  for (int n = 1; n <= 16; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    test::HarnessOptions o;
+    o.startScene = -1;
+    test::GameHarness h(o);
+    std::optional<content::career::LevelData> level = content::career::LoadLevel(n);
+    ASSERT_TRUE(level.has_value());
+    content::career::BuildTrack(*level);
+
+    // Barriers round the ground, every ring and piece well inside them.
+    GameObject* barriers = h.Find("Barriers");
+    ASSERT_NE(barriers, nullptr);
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (BoxCollider* wall : barriers->GetComponentsInChildren<BoxCollider>()) {
+      const Vec3 p = wall->transform().position();
+      lo = glm::min(lo, Vec2(p.x, p.z));
+      hi = glm::max(hi, Vec2(p.x, p.z));
+    }
+    auto inside = [&](const Vec3& p) { return p.x > lo.x + 20 && p.x < hi.x - 20 && p.z > lo.y + 20 && p.z < hi.y - 20; };
+    for (const content::career::RingData& ring : level->rings) EXPECT_TRUE(inside(ring.position));
+    for (const content::career::TrackPiece& piece : level->track) {
+      if (piece.kind == content::career::TrackPieceKind::Road) {
+        EXPECT_TRUE(inside(piece.from) && inside(piece.to));
+      }
+    }
+
+    // Hills that rise well above anything a chase camera reaches on the course.
+    GameObject* hills = h.Find("Hills");
+    ASSERT_NE(hills, nullptr);
+    EXPECT_GT(hills->GetComponent<MeshFilter>()->sharedMesh()->bounds.max().y, level->groundHeight + 30);
+
+    // Nothing of the dressing on the line from ring to ring.
+    std::vector<std::pair<Vec3, Vec3>> course;
+    for (size_t r = 1; r < level->rings.size(); ++r) {
+      Vec3 from = level->rings[r - 1].position;
+      for (const Vec3& via : level->rings[r].via) course.emplace_back(from, via), from = via;
+      course.emplace_back(from, level->rings[r].position);
+    }
+    auto offCourse = [&](const Vec3& p, float room) {
+      const Vec3 flat(p.x, 0, p.z);
+      for (const auto& [a, b] : course)
+        if (DistanceToSegment(flat, Vec3(a.x, 0, a.z), Vec3(b.x, 0, b.z)) < room) return false;
+      return true;
+    };
+    if (GameObject* houses = h.Find("Buildings")) {
+      for (BoxCollider* house : houses->GetComponentsInChildren<BoxCollider>()) {
+        EXPECT_TRUE(offCourse(house->transform().position(), 12 + 0.5f * Magnitude(house->size())))
+            << "house at " << house->transform().position().x << ", " << house->transform().position().z;
+      }
+    }
+    for (const char* batch : {"TreeTrunks", "TyreStacks", "LampPosts"}) {
+      GameObject* go = h.Find(batch);
+      if (!go) continue;
+      for (const Vec3& v : go->GetComponent<MeshFilter>()->sharedMesh()->vertices)
+        ASSERT_TRUE(offCourse(v, 8)) << batch << " at " << v.x << ", " << v.z;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cc
