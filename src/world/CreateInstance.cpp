@@ -40,11 +40,14 @@ void CreateInstance::InitItem() {
   }
 }
 
-void CreateInstance::Disable_() {
+void CreateInstance::Disable_() { RemoveItems(true); }
+
+void CreateInstance::RemoveItems(bool reportMissingPool) {
   if (!items_loaded.empty()) {
     ObjectPool* pool = ObjectPool::Current();
     if (!pool) {
-      Log::Error("CreateInstance {}: the object pool was not found in the scene", gameObject().name);
+      if (reportMissingPool)
+        Log::Error("CreateInstance {}: the object pool was not found in the scene", gameObject().name);
     } else {
       while (!items_loaded.empty()) {
         GameObject* prop = items_loaded.front().Get();
@@ -83,4 +86,5 @@ void CreateInstance::MoveItemsToFloor(float dir) {
     if (GameObject* go = prop.Get()) go->transform().Translate(Vec3(0, floorDifference * dir, 0), true);
 }
 
-void CreateInstance::OnDisable() { Disable_(); }
+// When the scene closes, the pool may go first: the props go with the scene anyway.
+void CreateInstance::OnDisable() { RemoveItems(false); }

@@ -39,6 +39,7 @@ class CreateInstance : public cc::Component {
 
  private:
   cc::Sequence CleanUp();
+  void RemoveItems(bool reportMissingPool);
 
   /// Metres between two floors of a stacked layout.
   float floorDifference = 6.5992f;

@@ -62,6 +62,12 @@ void ParkAutopilot::Update() {
   GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
   Transform* target = goal.Get();
   if (!car || !target) return;
+  sinceStart += Time::deltaTime();
+  if (!announced && sinceStart > 1) {
+    // The gift slots are filled one a frame: by now every box has placed its gifts.
+    announced = true;
+    Log::Info("autoplay: {} gifts in the park to collect", FindObjectsOfType<RandomboxCollect>().size());
+  }
   auto* driver = car->GetComponent<FollowAI>();
   if (!driver) {
     driver = car->AddComponent<FollowAI>();

@@ -45,6 +45,8 @@ class ParkAutopilot : public cc::Component {
   int startCoins = 0;
   int startGems = 0;
   bool reported = false;
+  bool announced = false;
+  float sinceStart = 0;
 };
 
 }  // namespace content::freemode

@@ -122,12 +122,15 @@ GameObject* BuildBarrel() {
   return barrel;
 }
 
+// A ball stands on its lowest point, so layouts dropped onto the ground sit it there.
 GameObject* BuildBall() {
   static const std::shared_ptr<Mesh> mesh = MeshBuilders::Sphere(1.0f, 20, 14);
   GameObject* ball = GameObject::Create(world::kSphereItem);
-  ball->AddComponent<MeshFilter>(mesh);
-  ball->AddComponent<MeshRenderer>(SurfaceMaterial(Surface::CarPaint, {Color(0.2f, 0.5f, 1.0f, 1), 0}));
-  ball->AddComponent<SphereCollider>()->SetRadius(1.0f);
+  GameObject* shell = Visual("Ball", &ball->transform(), mesh, SurfaceMaterial(Surface::CarPaint, {Color(0.2f, 0.5f, 1.0f, 1), 0}));
+  shell->transform().SetLocalPosition({0, 1, 0});
+  auto* collider = ball->AddComponent<SphereCollider>();
+  collider->SetRadius(1.0f);
+  collider->SetCenter({0, 1, 0});
   ball->AddComponent<Rigidbody>()->SetMass(25);
   return ball;
 }
