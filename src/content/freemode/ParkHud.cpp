@@ -139,14 +139,15 @@ void BuildMinimap(Transform& hud) {
   auto* minimap = holder->AddComponent<Minimap>();
   GameObject::Create("MinimapFollow")->AddComponent<MinimapFollow>()->minimap = minimap;
 
-  // Bottom left, above the steering buttons' row: the map, a frame and the car's arrow.
-  const Vec2 corner{0, 0.5f};
-  ui::Image* frame = ui::CreateImage("MinimapFrame", &hud, {232, 232}, {136, 40}, {}, Color(0.05f, 0.06f, 0.08f, 0.85f));
+  // On the right edge between the camera button and the boost button: the map, a frame and
+  // the car's arrow.
+  const Vec2 corner{1, 0.5f};
+  ui::Image* frame = ui::CreateImage("MinimapFrame", &hud, {160, 160}, {-92, 76}, {}, Color(0.05f, 0.06f, 0.08f, 0.85f));
   frame->rectTransform().SetAnchors(corner, corner);
   frame->raycastTarget = false;
-  ui::Image* map = ui::CreateImage(kMinimapImage, &frame->transform(), {220, 220}, {0, 0}, ui::Sprite(kMinimapTexture));
+  ui::Image* map = ui::CreateImage(kMinimapImage, &frame->transform(), {150, 150}, {0, 0}, ui::Sprite(kMinimapTexture));
   map->raycastTarget = false;
-  ui::Image* arrow = ui::CreateImage("MinimapCar", &frame->transform(), {26, 26}, {0, 0},
+  ui::Image* arrow = ui::CreateImage("MinimapCar", &frame->transform(), {20, 20}, {0, 0},
                                      hud::Glyph(hud::Icon::Up, Color(1, 0.35f, 0.2f, 1)));
   arrow->raycastTarget = false;
 }
