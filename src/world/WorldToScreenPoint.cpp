@@ -5,7 +5,7 @@
 
 using namespace cc;
 
-void WorldToScreenPoint::Update() {
+void WorldToScreenPoint::LateUpdate() {
   Camera* camera = camera_.Get();
   if (!camera) camera = Camera::main();
   ui::Image* pin = image.Get();

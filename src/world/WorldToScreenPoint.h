@@ -11,7 +11,8 @@ class WorldToScreenPoint : public cc::Component {
   /// The camera the image follows; the main camera when empty.
   cc::Ref<cc::Camera> camera_;
 
-  void Update() override;
+  /// After the cameras have moved this frame, so the pin does not trail a turning view.
+  void LateUpdate() override;
 
   /// Screen position of this object, pixels from the bottom-left; z metres in front.
   const cc::Vec3& screenPos() const { return screen; }
