@@ -169,7 +169,7 @@ void BuildParkHud(GameObject& canvas) {
   Transform& hud = canvas.transform();
   GameObject::Create("FreeHudLayout")->AddComponent<FreeHudLayout>();
 
-  ui::Image* boost = Overlay(kBoostOverlay, &hud, StreakPicture(Color(1, 0.8f, 0.45f, 0.9f), 23, 0.45f), Color::White());
+  ui::Image* boost = Overlay(kBoostOverlay, &hud, StreakPicture(Color(1, 0.8f, 0.45f, 1), 23, 0.3f), Color::White());
   ui::Image* speed = Overlay(kSpeedOverlay, &hud, StreakPicture(Color(1, 1, 1, 0.7f), 31, 0.55f), Color(1, 1, 1, 0));
   boost->transform().SetLocalScale(Vec3(2.5f));  // zoomed out of view until the player boosts
   if (GameObject* camera = GameObject::Find(flow::names::kMainCameraObject)) camera->AddComponent<RadialBlur>();
