@@ -14,7 +14,24 @@
 
 using namespace cc;
 
+namespace {
+std::vector<RandomboxCollect*>& Registry() {
+  static std::vector<RandomboxCollect*> enabled = [] {
+    std::vector<RandomboxCollect*> list;
+    list.reserve(256);  // every park's gifts, so enabling one never allocates
+    return list;
+  }();
+  return enabled;
+}
+}  // namespace
+
+const std::vector<RandomboxCollect*>& RandomboxCollect::Enabled() { return Registry(); }
+
 void RandomboxCollect::Awake() { audio_ = gameObject().GetComponent<AudioSource>(); }
+
+void RandomboxCollect::OnEnable() { Registry().push_back(this); }
+
+void RandomboxCollect::OnDisable() { std::erase(Registry(), this); }
 
 void RandomboxCollect::Update() {
   const float step = smooth * Time::deltaTime();

@@ -23,10 +23,15 @@ class RandomboxCollect : public cc::Component {
   std::vector<cc::Ref<cc::ParticleSystem>> glassShatter;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnTriggerEnter(cc::Collider& other) override;
 
   bool IsTriggered() const { return isTriggered; }
+  /// The collectibles enabled in the loaded scenes, in the order they were enabled: the HUD
+  /// pin looks for the nearest one every frame without building a list.
+  static const std::vector<RandomboxCollect*>& Enabled();
 
  private:
   bool isTriggered = false;

@@ -33,7 +33,7 @@ void ParkAutopilot::Start() {
 RandomboxCollect* ParkAutopilot::PickGift(const Vec3& from) {
   RandomboxCollect* best = nullptr;
   float bestD2 = std::numeric_limits<float>::max();
-  for (RandomboxCollect* gift : FindObjectsOfType<RandomboxCollect>()) {
+  for (RandomboxCollect* gift : RandomboxCollect::Enabled()) {
     if (gift->IsTriggered()) continue;
     if (std::any_of(givenUp.begin(), givenUp.end(), [gift](const Ref<RandomboxCollect>& g) { return g.Get() == gift; }))
       continue;
@@ -47,7 +47,7 @@ RandomboxCollect* ParkAutopilot::PickGift(const Vec3& from) {
 
 void ParkAutopilot::Update() {
   // Count gifts as they are collected (a collected gift goes at the end of its frame).
-  for (RandomboxCollect* gift : FindObjectsOfType<RandomboxCollect>())
+  for (RandomboxCollect* gift : RandomboxCollect::Enabled())
     if (std::none_of(seen.begin(), seen.end(), [gift](const Seen& s) { return s.gift.Get() == gift; }))
       seen.push_back({gift, false});
   for (Seen& s : seen)

@@ -107,7 +107,7 @@ class NearestGiftPin : public Component {
     RandomboxCollect* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     if (car)
-      for (RandomboxCollect* gift : FindObjectsOfType<RandomboxCollect>()) {
+      for (RandomboxCollect* gift : RandomboxCollect::Enabled()) {
         if (gift->IsTriggered()) continue;
         const float d = SqrMagnitude(gift->transform().position() - car->transform().position());
         if (d < best) best = d, nearest = gift;
