@@ -11,6 +11,9 @@
 #include "content/freemode/ParkScene.h"
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
+#include "flow/Tags.h"
+#include "platform/core/Time.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/store/PlayerPrefs.h"
 #include "world/GiftBOx.h"
 #include "world/PoolPrefabHandler.h"
@@ -91,6 +94,20 @@ TEST(ParkScene, TheScriptedPlayerCollectsGiftsAndTheCollectedStayGone) {
   EXPECT_EQ(gemsNext.standing, gems.slots - gemsAfter.marked);
   EXPECT_EQ(eggsNext.standing, 3 - eggsAfter.marked);
   EXPECT_EQ(StateOf(h, "RandomGifts", "").standing, 3);
+}
+
+TEST(ParkScene, TheBackKeyPausesTheParkInsteadOfLeavingIt) {
+  HarnessOptions o;
+  o.startScene = 4;
+  GameHarness h(o);
+  h.Seconds(1);
+  ScriptedInput::PressKey(KeyCode::Escape);
+  h.Seconds(0.5);
+  EXPECT_EQ(h.ActiveScene(), 4);
+  GameObject* pause = h.Find(flow::names::kPausePanel);
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->activeInHierarchy());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
 }  // namespace
