@@ -51,7 +51,7 @@ std::shared_ptr<const Image> StreakPicture(Color tint, int streaks, float clearR
       const float lines = std::pow(std::fabs(std::sin(angle * static_cast<float>(streaks)) *
                                              std::cos(angle * static_cast<float>(streaks) * 0.37f)), 6.0f);
       const float edge = Clamp((r - clearRadius) / (1 - clearRadius), 0.0f, 1.0f);
-      const float alpha = Clamp(edge * edge * (0.35f + 0.65f * lines), 0.0f, 1.0f) * tint.a;
+      const float alpha = Clamp(std::pow(edge, 0.8f) * (0.2f + 0.8f * lines), 0.0f, 1.0f) * tint.a;
       uint8_t* px = &picture->rgba[static_cast<size_t>((y * picture->width + x) * 4)];
       px[0] = static_cast<uint8_t>(tint.r * 255);
       px[1] = static_cast<uint8_t>(tint.g * 255);
