@@ -9,6 +9,7 @@
 #include "content/RenderTestScene.h"
 #include "content/TestTrack.h"
 #include "content/chase/ChaseScene.h"
+#include "content/freemode/ParkScene.h"
 #include "content/career/CareerContent.h"
 #include "content/cars/VehicleContent.h"
 #include "content/menus/MenuScenes.h"
@@ -34,7 +35,7 @@ void RegisterGameContent() {
   Register(flow::kWelcomeLevel, "", [](cc::Scene&) { BuildWelcomeLevelScene(); });
   Register(flow::kMainMenu, flow::kMainMenuName, [](cc::Scene&) { menu::BuildMainMenuScene(); });
   Register(flow::kLevelSelection, flow::kLevelSelectionName, [](cc::Scene&) { menu::BuildLevelSelectionScene(); });
-  Register(flow::kFreeMode, "", [](cc::Scene&) { standin::BuildPlaceholderScene(flow::kFreeMode, "Free mode"); });
+  freemode::RegisterParkScene(flow::kFreeMode);
   RegisterChaseScene(flow::kPoliceChase);
   for (int index = flow::kFirstCareerLevel; index <= flow::kLastCareerLevel; ++index)
     cc::SceneManager::RegisterSteps(index, "", [index] { return CareerLevelSteps(index); });

@@ -1,5 +1,7 @@
 #include "content/Tools.h"
 
+#include "content/LayoutTools.h"
+
 #include <iostream>
 #include <utility>
 
@@ -31,6 +33,7 @@ void RegisterToolOperation(const std::string& name, const std::string& usage, To
 
 void RegisterGameTools() {
   // Each authoring module adds its operations here.
+  RegisterLayoutTools();
 }
 
 int RunToolsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -177,7 +177,7 @@ namespace {
 
 TEST(MenuStandIn, TheBackKeyLeavesTheStandInScenesForTheMainMenu) {
   test::HarnessOptions o;
-  o.startScene = flow::kFreeMode;
+  o.startScene = flow::kRenderTestScene;
   test::GameHarness h(o);
   h.Seconds(0.5);
   ScriptedInput::PressKey(KeyCode::Escape);

@@ -1,7 +1,8 @@
 #pragma once
 // Until the game's own menus exist, the back key (Escape, the phone's back button, a
-// controller's Start) leaves the placeholder scenes (free mode, chase, level selection) for
-// the main menu, so a player is never stuck. The welcome and career levels pause instead.
+// controller's Start) leaves the scenes without a pause panel of their own for the main
+// menu, so a player is never stuck. The welcome level, the park and the career levels pause
+// instead.
 // Lives on a persistent object made at launch.
 #include "platform/core/Component.h"
 
@@ -12,9 +13,7 @@ class StandInNavigation : public cc::Component {
   void Update() override;
 };
 
-/// A scene whose content is not built yet: a camera, a caption and the button below.
-void BuildPlaceholderScene(int buildIndex, const char* title);
-/// The placeholder scenes' button back to the main menu.
+/// The button back to the main menu of a scene whose content is not built yet.
 inline constexpr const char* kGoToMainMenuButton = "Go To Main Menu";
 
 /// Loads the main menu directly, as the home buttons do.

@@ -1,0 +1,52 @@
+#pragma once
+// The scripted player of the park (--autoplay in scene 4): drives the car with the chase AI
+// driver's pedals and steering to the nearest gift still standing, one after the other,
+// then on through the hazard field, and when the run ends prints what it collected:
+// "result: free mode gifts N coins C gems G stunt-score S".
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+class RandomboxCollect;
+
+namespace content::freemode {
+
+class ParkAutopilot : public cc::Component {
+ public:
+  /// Seconds spent on one gift before the player gives it up for another.
+  float giveUpAfter = 30;
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  int giftsCollected() const { return gifts; }
+
+ private:
+  /// The gift to drive for next (not given up on), or null.
+  RandomboxCollect* PickGift(const cc::Vec3& from);
+  void Report();
+
+  cc::Ref<cc::Transform> goal;
+  cc::Ref<RandomboxCollect> heading;
+  std::vector<cc::Ref<RandomboxCollect>> givenUp;
+  /// Every collectible seen so far and whether it was last seen collected.
+  struct Seen {
+    cc::Ref<RandomboxCollect> gift;
+    bool triggered = false;
+  };
+  std::vector<Seen> seen;
+  float onThisGift = 0;
+  float stuckFor = 0;
+  size_t fieldPoint = 0;
+  int gifts = 0;
+  int startCoins = 0;
+  int startGems = 0;
+  bool reported = false;
+  bool announced = false;
+  float sinceStart = 0;
+};
+
+}  // namespace content::freemode
