@@ -5,6 +5,7 @@
 #include "content/AdsContent.h"
 #include "content/AutoPlayer.h"
 #include "content/CrashTest.h"
+#include "content/HazardTestScene.h"
 #include "content/RenderTestScene.h"
 #include "content/TestTrack.h"
 #include "content/chase/ChaseScene.h"
@@ -40,6 +41,7 @@ void RegisterGameContent() {
   RegisterRenderTestScene(flow::kRenderTestScene);
   RegisterTestTrackScene(flow::kTestTrackScene);
   RegisterCrashTestScene(flow::kCrashTestScene);
+  RegisterHazardTestScene(flow::kHazardTestScene);
   RegisterVehicleContent();
   RegisterCareerContent();
   RegisterLoadingScreenPrefab();
