@@ -61,15 +61,17 @@ Paints MakePaints() {
   p.concrete = SurfaceMaterial(Surface::Concrete, {Color::White(), 4});
   p.brick = SurfaceMaterial(Surface::Brick, {Color(1, 0.9f, 0.85f, 1), 3});
   p.crate = SurfaceMaterial(Surface::Crate, {});
-  p.yellow = SurfaceMaterial(Surface::Metal, {Color(1, 0.82f, 0.1f, 1), 2});
-  p.red = SurfaceMaterial(Surface::Metal, {Color(0.95f, 0.15f, 0.1f, 1), 2});
-  p.orange = SurfaceMaterial(Surface::Metal, {Color(1, 0.5f, 0.05f, 1), 2});
-  p.cyan = SurfaceMaterial(Surface::Metal, {Color(0.1f, 0.85f, 0.95f, 1), 2});
-  p.magenta = SurfaceMaterial(Surface::Chevron, {Color(1, 0.3f, 0.9f, 1), 2});
-  p.white = SurfaceMaterial(Surface::Metal, {Color(0.95f, 0.95f, 0.95f, 1), 2});
-  p.lime = SurfaceMaterial(Surface::Metal, {Color(0.5f, 1, 0.15f, 1), 2});
-  p.blue = SurfaceMaterial(Surface::Metal, {Color(0.2f, 0.4f, 1, 1), 2});
-  p.pink = SurfaceMaterial(Surface::CarPaint, {Color(1, 0.35f, 0.65f, 1), 0});
+  // Signal colours are painted metal: the paint surface is white, so the tint is the colour.
+  auto paint = [](float r, float g, float b) { return SurfaceMaterial(Surface::CarPaint, {Color(r, g, b, 1), 0}); };
+  p.yellow = paint(1, 0.8f, 0.05f);
+  p.red = paint(0.92f, 0.1f, 0.08f);
+  p.orange = paint(1, 0.45f, 0.02f);
+  p.cyan = paint(0.05f, 0.8f, 0.95f);
+  p.magenta = paint(0.95f, 0.15f, 0.85f);
+  p.white = paint(0.95f, 0.95f, 0.95f);
+  p.lime = paint(0.45f, 0.95f, 0.1f);
+  p.blue = paint(0.15f, 0.35f, 1);
+  p.pink = paint(1, 0.35f, 0.65f);
   p.grate = SurfaceMaterial(Surface::Metal, {Color(0.15f, 0.15f, 0.17f, 1), 1});
   return p;
 }
