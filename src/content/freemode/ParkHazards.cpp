@@ -385,11 +385,13 @@ void Updraft(Transform* lane, float x, const Paints& p) {
   Trigger(field, Vec3(kLength, kHeight, kLaneWidth - 2));
   auto* force = field->AddComponent<AddForce>();
   force->forceType_ = AddForce::onStay;
-  force->forceAmout = 36000;
-  // Balls high over the draft: ride it up to within six metres of them and they pop.
+  // Well over a car's weight: lighter cars leave the top of the column flying.
+  force->forceAmout = 24000;
+  // Balls high over the draft: ride it up to within six metres of them and they pop. They
+  // hang higher than a launch pad throws a car, so it takes the draft to reach them.
   for (int i = 0; i < 3; ++i) {
     GameObject* ball = GameObject::Create("VanishingBall", &draft->transform());
-    ball->transform().SetLocalPosition(Vec3(-6 + 6 * static_cast<float>(i), 14, 0));
+    ball->transform().SetLocalPosition(Vec3(-6 + 6 * static_cast<float>(i), 19, 0));
     ball->AddComponent<MeshFilter>(MeshBuilders::Sphere(1.2f));
     ball->AddComponent<MeshRenderer>(p.pink);
     ball->AddComponent<SphereBall>()->destoryDistance = 6;

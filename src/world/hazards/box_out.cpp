@@ -12,6 +12,8 @@ using namespace cc;
 
 void box_out::OnEnable() {
   height = transform().localPosition().y;
+  colliders.clear();
+  for (BoxCollider* box : gameObject().GetComponents<BoxCollider>()) colliders.emplace_back(box);
   StartCoroutine(LaunchCycle());
 }
 
@@ -26,7 +28,8 @@ void box_out::SetHeight(float y) {
 
 void box_out::SetColliders(bool on) {
   collidersOn = on;
-  for (BoxCollider* box : gameObject().GetComponents<BoxCollider>()) box->SetEnabled(on);
+  for (const Ref<BoxCollider>& box : colliders)
+    if (BoxCollider* b = box.Get()) b->SetEnabled(on);
 }
 
 // Every wait is one physics step: the pad is a kinematic body and moves with the step, so

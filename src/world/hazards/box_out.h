@@ -6,8 +6,15 @@
 // The cycle, each step of it one physics step: rise at `launchSpeed` until the local height
 // reaches 1, switch the colliders off, sink at `compressSpeed` to 0.06, rest `frequency`
 // seconds, switch the colliders on and rise again. Only the local height ever changes.
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
+
+namespace cc {
+class BoxCollider;
+}
 
 class box_out : public cc::Component {
  public:
@@ -42,6 +49,8 @@ class box_out : public cc::Component {
   cc::Sequence Lower();
   void SetHeight(float y);
   void SetColliders(bool on);
+  // The pad's box colliders, found when it is switched on: they are toggled twice a cycle.
+  std::vector<cc::Ref<cc::BoxCollider>> colliders;
   float height = 0;
   float waiting = 0;
   bool collidersOn = false;
