@@ -484,6 +484,49 @@ TEST_F(HazardSceneTest, TheLaunchPadsThrowACarDrivenDownTheLaunchLane) {
   for (const LogLine& line : h.log().Lines())
     if (line.text.find("hazard-test: launched to") != std::string::npos) high = high || std::stof(line.text.substr(25)) > 3;
   EXPECT_TRUE(high);
+
+  // Further down the lane the double gate swings open for the car and lets it through.
+  ASSERT_TRUE(h.RunUntil([&] {
+    GameObject* c = GameObject::FindWithTag(flow::tags::kCar);
+    return c && c->transform().position().x > 108;
+  }, 30));
+  for (BarrierOpeningScript* leaf : FindObjectsOfType<BarrierOpeningScript>()) {
+    ASSERT_TRUE(leaf->barrierPivot);
+    const float opened = leaf->GateAngle(leaf->barrierPivot->localEulerAngles().y);
+    EXPECT_NEAR(std::fabs(opened), 90, 5) << leaf->gameObject().name;
+  }
+}
+
+TEST_F(HazardSceneTest, TheMoonJumpZoneFloatsTheWorldOnlyWhileTheCarIsInIt) {
+  test::GameHarness h(Options(false));
+  h.Frames(2);
+  GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
+  ASSERT_NE(car, nullptr);
+  GameObject* zone = h.Find("MoonJump");
+  ASSERT_NE(zone, nullptr);
+  const Vec3 inside = zone->transform().position() + Vec3(40, 3, 0);
+  const Vec3 outside = zone->transform().position() + Vec3(40, 0.6f, 30);
+  auto put = [&](GameObject* go, const Vec3& at) {
+    go->transform().SetPositionAndRotation(at, LookRotation(kVecRight));
+    go->GetComponent<Rigidbody>()->SetVelocity(Vec3(0));
+  };
+  const Vec3 normal = Physics::gravity();
+  h.Seconds(1);
+  EXPECT_EQ(Physics::gravity(), normal);
+  put(car, inside);
+  h.Seconds(1);
+  EXPECT_EQ(Physics::gravity(), Vec3(0, -1, 0));
+  EXPECT_GT(car->transform().position().y, inside.y - 1) << "falling at a tenth of the usual rate";
+  put(car, outside);
+  h.Seconds(0.5);
+  EXPECT_EQ(Physics::gravity(), normal) << "gone out: normal gravity again";
+  // A car that is removed while inside (a respawn) gives gravity back too.
+  put(car, inside);
+  h.Seconds(0.5);
+  EXPECT_EQ(Physics::gravity(), Vec3(0, -1, 0));
+  Destroy(car);
+  h.Seconds(0.5);
+  EXPECT_EQ(Physics::gravity(), normal);
 }
 
 TEST_F(HazardSceneTest, ASlidingWallShovesAParkedCarAcrossTheLane) {
