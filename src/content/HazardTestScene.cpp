@@ -17,6 +17,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -77,6 +78,33 @@ void HazardRunDriver::FixedUpdate() {
   }
 }
 
+namespace {
+// Stands along both sides of the field and a wall of hoardings at its far end, so the
+// open ground has edges and a fast car has something to read its speed against.
+void BuildGrandstands() {
+  const auto concrete = SurfaceMaterial(Surface::Concrete, {Color::White(), 4});
+  const auto seats = SurfaceMaterial(Surface::CarPaint, {Color(0.15f, 0.3f, 0.8f, 1), 0});
+  const auto roof = SurfaceMaterial(Surface::Metal, {Color(0.9f, 0.9f, 0.92f, 1), 2});
+  const auto boards = SurfaceMaterial(Surface::Chevron, {Color::White(), 2});
+  auto block = [](const char* name, const Vec3& size, const Vec3& at, const std::shared_ptr<Material>& m) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(at);
+    go->AddComponent<MeshFilter>(MeshBuilders::Box(size));
+    go->AddComponent<MeshRenderer>(m);
+    go->AddComponent<BoxCollider>()->SetSize(size);
+  };
+  for (float side : {-1.0f, 1.0f})
+    for (int i = 0; i < 4; ++i) {
+      const Vec3 at = kHazardFieldOrigin + Vec3(15 + 50 * static_cast<float>(i), 0, side * 118);
+      block("StandBase", Vec3(40, 3, 8), at + Vec3(0, 1.5f, 0), concrete);
+      block("StandSeats", Vec3(40, 3, 5), at + Vec3(0, 4.5f, side * 1.5f), seats);
+      block("StandRoof", Vec3(42, 0.4f, 9), at + Vec3(0, 9, side * 1.0f), roof);
+    }
+  for (int i = 0; i < 9; ++i)
+    block("Hoarding", Vec3(1, 4, 20), kHazardFieldOrigin + Vec3(230, 2, -90 + 22.5f * static_cast<float>(i)), boards);
+}
+}  // namespace
+
 void BuildHazardTestScene() {
   RenderSettings::Current() = RenderSettings();
   GameObject* sun = GameObject::Create(flow::names::kSunName);
@@ -97,6 +125,7 @@ void BuildHazardTestScene() {
   apron->AddComponent<MeshRenderer>(SurfaceMaterial(Surface::Concrete, {Color::White(), 6}));
 
   freemode::PlaceParkHazards(kHazardFieldOrigin);
+  BuildGrandstands();
 
   GameObject* car = Resources::Instantiate(std::string(flow::names::kPlayerCarsFolder) + ChosenCar().name, kHazardTestStart,
                                            LookRotation(kVecRight, kVecUp));

@@ -385,8 +385,8 @@ void Updraft(Transform* lane, float x, const Paints& p) {
   Trigger(field, Vec3(kLength, kHeight, kLaneWidth - 2));
   auto* force = field->AddComponent<AddForce>();
   force->forceType_ = AddForce::onStay;
-  // Well over a car's weight: lighter cars leave the top of the column flying.
-  force->forceAmout = 24000;
+  // Over a light car's weight: taken slowly, the draft carries it out of the top.
+  force->forceAmout = 18000;
   // Balls high over the draft: ride it up to within six metres of them and they pop. They
   // hang higher than a launch pad throws a car, so it takes the draft to reach them.
   for (int i = 0; i < 3; ++i) {
