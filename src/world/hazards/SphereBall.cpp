@@ -23,5 +23,6 @@ void SphereBall::FixedUpdate() {
     car = target = GameObject::FindWithTag(flow::tags::kCar);
     if (!target) return;
   }
+  if (gameObject().IsDestroying()) return;
   if (target->transform().position().y > transform().position().y - destoryDistance) Destroy(&gameObject());
 }
