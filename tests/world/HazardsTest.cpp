@@ -18,6 +18,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "support/GameHarness.h"
 #include "world/hazards/AddForce.h"
+#include "world/hazards/Ballz.h"
 #include "world/hazards/BarrierOpeningScript.h"
 #include "world/hazards/DelayedMoveBox.h"
 #include "world/hazards/FanRotation.h"
@@ -431,6 +432,34 @@ TEST_F(HazardTest, BumpedBoxFallsThreeSecondsLaterWithOneBody) {
   EXPECT_EQ(box->GetComponents<Rigidbody>().size(), 1u);
   EXPECT_FLOAT_EQ(box->GetComponent<Rigidbody>()->mass(), 30);
   EXPECT_LT(box->transform().position().y, 1) << "fell to the ground";
+}
+
+TEST_F(HazardTest, FloatingBallPushedWithItsWeightHangsWhereItIsAndLessSinks) {
+  struct Case {
+    float share;  // of the ball's weight
+    bool hangs;
+  } cases[] = {{1.0f, true}, {0.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.share);
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform().SetPosition(Vec3(0, 5, 0));
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>()->SetMass(4);
+    ball->AddComponent<Ballz>()->thrust = c.share * 4 * 9.81f;
+    h.Seconds(2);
+    const float y = ball->transform().position().y;
+    if (c.hangs)
+      EXPECT_NEAR(y, 5, 0.05f);
+    else
+      EXPECT_NEAR(y, 5 - 0.5f * 0.5f * 9.81f * 4, 0.6f) << "half of gravity for two seconds";
+    Destroy(ball);
+    h.Frame();
+  }
+  // Without a body of its own it has nothing to push.
+  GameObject* bare = GameObject::Create("bare");
+  bare->AddComponent<Ballz>()->thrust = 100;
+  h.Frames(5);
+  EXPECT_EQ(bare->transform().position(), Vec3(0));
 }
 
 // --- Gravity switch ---------------------------------------------------------------------
