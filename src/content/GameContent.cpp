@@ -6,6 +6,7 @@
 #include "content/AnalyticsContent.h"
 #include "content/AutoPlayer.h"
 #include "content/CrashTest.h"
+#include "content/HazardTestScene.h"
 #include "content/RenderTestScene.h"
 #include "content/TestTrack.h"
 #include "content/chase/ChaseScene.h"
@@ -42,6 +43,7 @@ void RegisterGameContent() {
   RegisterRenderTestScene(flow::kRenderTestScene);
   RegisterTestTrackScene(flow::kTestTrackScene);
   RegisterCrashTestScene(flow::kCrashTestScene);
+  RegisterHazardTestScene(flow::kHazardTestScene);
   RegisterVehicleContent();
   RegisterCareerContent();
   RegisterLoadingScreenPrefab();

@@ -13,6 +13,7 @@ inline constexpr const char* kCameraPivot = "CameraPivot";
 inline constexpr const char* kMainCamera = "MainCamera";
 inline constexpr const char* kUntagged = "Untagged";
 inline constexpr const char* kAdmob = "admob";  ///< the persistent ad object
+inline constexpr const char* kPlayer = "Player";  ///< what swinging barriers open for, besides the car
 }  // namespace tags
 
 namespace messages {
