@@ -3,6 +3,8 @@
 #include <iostream>
 #include <utility>
 
+#include "content/menus/GarageTools.h"
+
 namespace content {
 
 namespace {
@@ -31,6 +33,7 @@ void RegisterToolOperation(const std::string& name, const std::string& usage, To
 
 void RegisterGameTools() {
   // Each authoring module adds its operations here.
+  menu::RegisterGarageTools();
 }
 
 int RunToolsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
