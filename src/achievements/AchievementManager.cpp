@@ -185,11 +185,11 @@ void AchievementManager::Status(bool on) {
   cc::ui::Button* button = achievementStatus.Get();
   if (on) cc::Log::Info("Function called");
   if (!button || on == statusGrown) return;
-  // The button doubles once while something waits to be collected, and goes back to its
-  // own size after: asking again never grows it further.
+  // The button grows once while something waits to be collected, and goes back to its own
+  // size after: asking again never grows it further.
   cc::Transform& t = button->transform();
   if (on) statusScale = t.localScale();
-  t.SetLocalScale(on ? statusScale * 2.0f : statusScale);
+  t.SetLocalScale(on ? statusScale * statusGrowth : statusScale);
   statusGrown = on;
 }
 

@@ -38,8 +38,9 @@ class AchievementManager : public cc::Component {
   /// The copy in a level's pause panel: does nothing when it starts, never writes currencies.
   bool pausePanel = false;
   cc::Ref<cc::ui::Text> coinsText, gemText;
-  /// The main menu's achievements button, grown by Status().
+  /// The main menu's achievements button, grown by Status() to `statusGrowth` times its size.
   cc::Ref<cc::ui::Button> achievementStatus;
+  float statusGrowth = 2;
   /// The skip confirmation popup (child 3 is its confirm button) and the tier bonus popup.
   cc::Ref<cc::GameObject> skipPopUP, gemPopUP;
   /// Row chosen for skipping.
@@ -70,7 +71,8 @@ class AchievementManager : public cc::Component {
   /// Grows the main menu's achievements button while a row of the current tier can be
   /// collected (at the menu's start, and after each collect or skip); back to its size otherwise.
   void AchievementStatus();
-  /// on: the button at twice its own size (once, however often asked); off: its own size.
+  /// on: the button at `statusGrowth` times its own size (once, however often asked); off:
+  /// its own size.
   void Status(bool on);
   void TestFunction();
 

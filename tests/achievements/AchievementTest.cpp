@@ -148,7 +148,7 @@ TEST(Achievements, LastTierStaysAndPaysItsBonusOnce) {
   EXPECT_EQ(flow::keys::Gems.Get(), 6);
 }
 
-// The menu's achievements button doubles while a row of the tier on show can be collected,
+// The menu's achievements button grows while a row of the tier on show can be collected,
 // only once however often the menu starts, and goes back to its size when it is collected.
 TEST(Achievements, MenuButtonGrowsOnceWhileARowOfTheCurrentTierWaits) {
   struct Case {
@@ -173,7 +173,9 @@ TEST(Achievements, MenuButtonGrowsOnceWhileARowOfTheCurrentTierWaits) {
       f.h.Relaunch(flow::kMainMenu);
       f.h.Frames(2);
       const Vec3 shown = f.Object("Achievements Button")->transform().localScale();
-      EXPECT_EQ(shown, c.grown ? size * 2.0f : size) << c.what << ", start " << start;
+      const float growth = FindObjectOfType<AchievementManager>(true)->statusGrowth;
+      EXPECT_GT(growth, 1.0f);
+      EXPECT_EQ(shown, c.grown ? size * growth : size) << c.what << ", start " << start;
     }
   }
   MenuFixture f;
