@@ -81,6 +81,7 @@ void AchievementManager::Start() {
   IsTierComplete();
   if (Ppref_ReSetter) cc::PlayerPrefs::DeleteAll();
   Cash();
+  AchievementStatus();
 }
 
 void AchievementManager::Cash() {
@@ -108,6 +109,7 @@ void AchievementManager::IsTierCompleteAfterAction() {
   playerAction = true;
   IsTierComplete();
   playerAction = false;
+  AchievementStatus();
 }
 
 void AchievementManager::TierComplete() {
@@ -167,19 +169,28 @@ void AchievementManager::GempPopUPBtn_() {
 }
 
 void AchievementManager::AchievementStatus() {
-  for (int index = 0; index < kRowsPerTier; ++index) {
-    const Achievement entry = AchievementsData(index);
-    if (Progress(entry) >= static_cast<float>(entry.achievementValue) && flow::keys::Achievement.Get(index) != 1) Status(true);
+  // The rows of the tier on show: a row keeps its flag per tier, so the entries compared
+  // with the flags are the current tier's, not the first tier's.
+  const int first = kRowsPerTier * flow::keys::TierNo.Get();
+  bool collectable = false;
+  for (int row = 0; row < kRowsPerTier; ++row) {
+    const Achievement entry = AchievementsData(first + row);
+    if (Progress(entry) >= static_cast<float>(entry.achievementValue) && flow::keys::Achievement.Get(row) != 1)
+      collectable = true;
   }
+  Status(collectable);
 }
 
 void AchievementManager::Status(bool on) {
-  if (!on) return;
-  if (achievementStatus) {
-    cc::Transform& t = achievementStatus->transform();
-    t.SetLocalScale(t.localScale() * 2.0f);
-  }
-  cc::Log::Info("Function called");
+  cc::ui::Button* button = achievementStatus.Get();
+  if (on) cc::Log::Info("Function called");
+  if (!button || on == statusGrown) return;
+  // The button grows once while something waits to be collected, and goes back to its own
+  // size after: asking again never grows it further.
+  cc::Transform& t = button->transform();
+  if (on) statusScale = t.localScale();
+  t.SetLocalScale(on ? statusScale * statusGrowth : statusScale);
+  statusGrown = on;
 }
 
 void AchievementManager::TestFunction() { cc::Log::Info("Function Is Called"); }

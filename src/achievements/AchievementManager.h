@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -37,8 +38,9 @@ class AchievementManager : public cc::Component {
   /// The copy in a level's pause panel: does nothing when it starts, never writes currencies.
   bool pausePanel = false;
   cc::Ref<cc::ui::Text> coinsText, gemText;
-  /// The main menu's achievements button, grown by Status().
+  /// The main menu's achievements button, grown by Status() to `statusGrowth` times its size.
   cc::Ref<cc::ui::Button> achievementStatus;
+  float statusGrowth = 2;
   /// The skip confirmation popup (child 3 is its confirm button) and the tier bonus popup.
   cc::Ref<cc::GameObject> skipPopUP, gemPopUP;
   /// Row chosen for skipping.
@@ -66,7 +68,11 @@ class AchievementManager : public cc::Component {
   /// Confirms the skip of row `objectName_`.
   void skipButton();
   void GempPopUPBtn_();
+  /// Grows the main menu's achievements button while a row of the current tier can be
+  /// collected (at the menu's start, and after each collect or skip); back to its size otherwise.
   void AchievementStatus();
+  /// on: the button at `statusGrowth` times its own size (once, however often asked); off:
+  /// its own size.
   void Status(bool on);
   void TestFunction();
 
@@ -77,6 +83,8 @@ class AchievementManager : public cc::Component {
   // Set while a collect or a skip runs: the last tier pays its bonus on that action only,
   // not again at every later check that finds it complete.
   bool playerAction = false;
+  bool statusGrown = false;
+  cc::Vec3 statusScale{1, 1, 1};
 };
 
 /// Registers the pause panel's read-only view of the rows (flow::AchievementService).

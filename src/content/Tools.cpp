@@ -5,6 +5,8 @@
 #include <iostream>
 #include <utility>
 
+#include "content/menus/GarageTools.h"
+
 namespace content {
 
 namespace {
@@ -34,6 +36,7 @@ void RegisterToolOperation(const std::string& name, const std::string& usage, To
 void RegisterGameTools() {
   // Each authoring module adds its operations here.
   RegisterLayoutTools();
+  menu::RegisterGarageTools();
 }
 
 int RunToolsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

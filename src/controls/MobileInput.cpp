@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleController.h"
@@ -34,6 +35,12 @@ VehicleController* MobileInput::Vehicle() const {
 }
 
 void MobileInput::Update() {
+  // Backspace takes the car back to the last ring as the HUD's respawn button does, while
+  // that button is on show: a keyboard player stuck off the course has a way back too.
+  if (Input::GetKeyDown(KeyCode::Backspace) && Time::timeScale() != 0.0f)
+    if (CanvasManager_* hud = CanvasManager_::instance.Get())
+      if (ui::Button* respawn = hud->respawnToCheckPoint_Btn.Get(); respawn && respawn->gameObject().activeInHierarchy())
+        respawn->Press();
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
   // The back key toggles the pause panel and the time scale; it never shows an ad.
   PlayClick();

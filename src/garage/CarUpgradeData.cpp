@@ -1,12 +1,13 @@
 #include "garage/CarUpgradeData.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <filesystem>
 
 #include "flow/Keys.h"
-#include "platform/core/Application.h"
+#include "platform/core/DataAsset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -14,100 +15,172 @@ namespace {
 
 using nlohmann::json;
 
-cc::Vec3 ReadVec3(const json& value, cc::Vec3 fallback) {
-  if (!value.is_array() || value.size() != 3) return fallback;
-  for (const json& v : value)
-    if (!v.is_number()) return fallback;
-  return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+// Absent fields keep the record's defaults, so a car's file may leave out the families it
+// has no variants of.
+template <class T>
+void Read(const json& j, const char* key, T& field) {
+  if (auto it = j.find(key); it != j.end()) it->get_to(field);
 }
 
-cc::Color ReadColor(const json& value, cc::Color fallback) {
-  if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return fallback;
-  for (const json& v : value)
-    if (!v.is_number()) return fallback;
-  return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value.size() == 4 ? value[3].get<float>() : 1.0f};
+// Rotations are authored as Euler angles in degrees; whole-degree noise from the
+// conversion back is rounded away so a rewritten file reads as the author wrote it.
+cc::Vec3 TidyDegrees(cc::Vec3 degrees) {
+  auto tidy = [](float v) {
+    float r = std::round(v * 1000.0f) / 1000.0f;
+    return r >= 360.0f ? 0.0f : r;
+  };
+  return {tidy(degrees.x), tidy(degrees.y), tidy(degrees.z)};
 }
 
-std::vector<CarUpgradeData::CustomizablePart> ReadParts(const json& doc, const char* key) {
-  std::vector<CarUpgradeData::CustomizablePart> parts;
-  auto it = doc.find(key);
-  if (it == doc.end() || !it->is_array()) return parts;
-  for (const json& item : *it) {
-    if (!item.is_object()) continue;
-    CarUpgradeData::CustomizablePart part;
-    if (auto p = item.find("customPart"); p != item.end() && p->is_string()) part.customPart = p->get<std::string>();
-    if (auto p = item.find("position"); p != item.end()) part.position = ReadVec3(*p, part.position);
-    // Rotation is authored as Euler angles in degrees.
-    if (auto p = item.find("rotation"); p != item.end()) part.rotation = cc::Euler(ReadVec3(*p, cc::Vec3(0)));
-    if (auto p = item.find("localScale"); p != item.end()) part.localScale = ReadVec3(*p, part.localScale);
-    parts.push_back(part);
-  }
-  return parts;
+// Numbers are written as the shortest decimal that reads back as the same float, so a
+// rewritten file says 0.06 where the author wrote 0.06.
+double Decimal(float v) {
+  if (v == 0.0f) return 0.0;  // no "-0.0"
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::strtod(std::string(text, end).c_str(), nullptr);
 }
-
-int ReadInt(const json& doc, const char* key, int fallback) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_number_integer() ? it->get<int>() : fallback;
+json Decimals(std::initializer_list<float> values) {
+  json array = json::array();
+  for (float v : values) array.push_back(Decimal(v));
+  return array;
 }
+json Decimals(const cc::Vec3& v) { return Decimals({v.x, v.y, v.z}); }
+json Decimals(const cc::Color& c) { return Decimals({c.r, c.g, c.b, c.a}); }
 
 }  // namespace
 
-std::shared_ptr<CarUpgradeData> ParseCarUpgradeData(const std::string& text, const std::string& source) {
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object()) {
-    cc::Log::Error("Upgrade data {} is not a JSON object", source);
-    return nullptr;
-  }
-  auto data = std::make_shared<CarUpgradeData>();
-  if (auto it = doc.find("playerName"); it != doc.end() && it->is_string()) data->playerName = it->get<std::string>();
-  data->wheels = ReadParts(doc, "wheels");
-  data->tyres = ReadParts(doc, "tyres");
-  data->frontBumpers = ReadParts(doc, "frontBumpers");
-  data->rearBumbers = ReadParts(doc, "rearBumbers");
-  data->leftBumpers = ReadParts(doc, "leftBumpers");
-  data->rightBumpers = ReadParts(doc, "rightBumpers");
-  data->spoilers = ReadParts(doc, "spoilers");
-  data->mufflerTips = ReadParts(doc, "mufflerTips");
-  if (auto it = doc.find("bodyMaterial"); it != doc.end() && it->is_string())
-    data->bodyMaterial = cc::Resources::Load<cc::Material>(it->get<std::string>());
-  if (auto it = doc.find("isSpecular"); it != doc.end() && it->is_boolean()) data->isSpecular = it->get<bool>();
-  if (auto it = doc.find("bodyColors"); it != doc.end() && it->is_array()) {
-    data->bodyColors.clear();
-    for (const json& c : *it) data->bodyColors.push_back(ReadColor(c, cc::Color::White()));
-  }
-  // Element 0 (stock) and 1 (current) are always there.
-  while (data->bodyColors.size() < 2)
-    data->bodyColors.push_back(data->bodyColors.empty() ? cc::Color::White() : data->bodyColors.front());
-  if (auto it = doc.find("bodyTextures"); it != doc.end() && it->is_array())
-    for (const json& t : *it)
-      if (t.is_string()) data->bodyTextures.push_back(t.get<std::string>());
-  if (auto it = doc.find("stockUpgradeLoader"); it != doc.end() && it->is_object()) {
-    auto& s = data->stockUpgradeLoader;
-    s.defaultFrontBumpersIndex = ReadInt(*it, "defaultFrontBumpersIndex", 0);
-    s.defaultBodyColorIndex = ReadInt(*it, "defaultBodyColorIndex", 0);
-  }
-  if (auto it = doc.find("currentUpgradeLoader"); it != doc.end() && it->is_object()) {
-    auto& c = data->currentUpgradeLoader;
-    c.frontBumpersIndex = ReadInt(*it, "frontBumpersIndex", 0);
-    c.bodyColorsIndex = ReadInt(*it, "bodyColorsIndex", 0);
-  }
-  return data;
+void from_json(const json& j, CarUpgradeData::CustomizablePart& part) {
+  Read(j, "customPart", part.customPart);
+  Read(j, "position", part.position);
+  if (auto it = j.find("rotation"); it != j.end()) part.rotation = cc::Euler(it->get<cc::Vec3>());
+  Read(j, "localScale", part.localScale);
 }
 
+void to_json(json& j, const CarUpgradeData::CustomizablePart& part) {
+  j = {{"customPart", part.customPart},
+       {"position", Decimals(part.position)},
+       {"rotation", Decimals(TidyDegrees(cc::EulerAngles(part.rotation)))},
+       {"localScale", Decimals(part.localScale)}};
+}
+
+void from_json(const json& j, CarUpgradeData::DefaultUpgradetLoader& s) {
+  Read(j, "defaultWheelsIndex", s.defaultWheelsIndex);
+  Read(j, "defaultTyresIndex", s.defaultTyresIndex);
+  Read(j, "defaultFrontBumpersIndex", s.defaultFrontBumpersIndex);
+  Read(j, "defaultRearBumbersIndex", s.defaultRearBumbersIndex);
+  Read(j, "defaultLeftBumpersIndex", s.defaultLeftBumpersIndex);
+  Read(j, "defaultRightBumpersIndex", s.defaultRightBumpersIndex);
+  Read(j, "defaultSpoilersIndex", s.defaultSpoilersIndex);
+  Read(j, "defaultMufflerTipsIndex", s.defaultMufflerTipsIndex);
+  Read(j, "defaultBodyTexturesIndex", s.defaultBodyTexturesIndex);
+  Read(j, "defaultBodyColorIndex", s.defaultBodyColorIndex);
+}
+
+void to_json(json& j, const CarUpgradeData::DefaultUpgradetLoader& s) {
+  j = {{"defaultWheelsIndex", s.defaultWheelsIndex},
+       {"defaultTyresIndex", s.defaultTyresIndex},
+       {"defaultFrontBumpersIndex", s.defaultFrontBumpersIndex},
+       {"defaultRearBumbersIndex", s.defaultRearBumbersIndex},
+       {"defaultLeftBumpersIndex", s.defaultLeftBumpersIndex},
+       {"defaultRightBumpersIndex", s.defaultRightBumpersIndex},
+       {"defaultSpoilersIndex", s.defaultSpoilersIndex},
+       {"defaultMufflerTipsIndex", s.defaultMufflerTipsIndex},
+       {"defaultBodyTexturesIndex", s.defaultBodyTexturesIndex},
+       {"defaultBodyColorIndex", s.defaultBodyColorIndex}};
+}
+
+void from_json(const json& j, CarUpgradeData::CurrentUpgradetLoader& c) {
+  Read(j, "wheelsIndex", c.wheelsIndex);
+  Read(j, "tyresIndex", c.tyresIndex);
+  Read(j, "frontBumpersIndex", c.frontBumpersIndex);
+  Read(j, "rearBumbersIndex", c.rearBumbersIndex);
+  Read(j, "leftBumpersIndex", c.leftBumpersIndex);
+  Read(j, "rightBumpersIndex", c.rightBumpersIndex);
+  Read(j, "spoilersIndex", c.spoilersIndex);
+  Read(j, "mufflerTipsIndex", c.mufflerTipsIndex);
+  Read(j, "bodyColorsIndex", c.bodyColorsIndex);
+  Read(j, "bodyTexturesIndex", c.bodyTexturesIndex);
+}
+
+void to_json(json& j, const CarUpgradeData::CurrentUpgradetLoader& c) {
+  j = {{"wheelsIndex", c.wheelsIndex},
+       {"tyresIndex", c.tyresIndex},
+       {"frontBumpersIndex", c.frontBumpersIndex},
+       {"rearBumbersIndex", c.rearBumbersIndex},
+       {"leftBumpersIndex", c.leftBumpersIndex},
+       {"rightBumpersIndex", c.rightBumpersIndex},
+       {"spoilersIndex", c.spoilersIndex},
+       {"mufflerTipsIndex", c.mufflerTipsIndex},
+       {"bodyColorsIndex", c.bodyColorsIndex},
+       {"bodyTexturesIndex", c.bodyTexturesIndex}};
+}
+
+namespace {
+// The eight part families in file order.
+template <class Data, class Visit>
+void ForEachFamily(Data& data, Visit visit) {
+  visit("wheels", data.wheels);
+  visit("tyres", data.tyres);
+  visit("frontBumpers", data.frontBumpers);
+  visit("rearBumbers", data.rearBumbers);
+  visit("leftBumpers", data.leftBumpers);
+  visit("rightBumpers", data.rightBumpers);
+  visit("spoilers", data.spoilers);
+  visit("mufflerTips", data.mufflerTips);
+}
+}  // namespace
+
+void from_json(const json& j, CarUpgradeData& data) {
+  if (!j.is_object()) throw cc::DataFieldError("expected an object, found " + cc::DataSnippet(j));
+  Read(j, "playerName", data.playerName);
+  ForEachFamily(data, [&](const char* key, auto& parts) { Read(j, key, parts); });
+  Read(j, "bodyMaterial", data.bodyMaterialName);
+  data.bodyMaterial = data.bodyMaterialName.empty() ? nullptr : cc::Resources::Load<cc::Material>(data.bodyMaterialName);
+  Read(j, "isSpecular", data.isSpecular);
+  Read(j, "bodyColors", data.bodyColors);
+  // Element 0 (stock) and 1 (current) are always there.
+  while (data.bodyColors.size() < 2)
+    data.bodyColors.push_back(data.bodyColors.empty() ? cc::Color::White() : data.bodyColors.front());
+  Read(j, "bodyTextures", data.bodyTextures);
+  Read(j, "stockUpgradeLoader", data.stockUpgradeLoader);
+  Read(j, "currentUpgradeLoader", data.currentUpgradeLoader);
+}
+
+void to_json(json& j, const CarUpgradeData& data) {
+  j = json::object();
+  j["playerName"] = data.playerName;
+  j["bodyMaterial"] = data.bodyMaterialName;
+  j["isSpecular"] = data.isSpecular;
+  j["bodyColors"] = json::array();
+  for (const cc::Color& c : data.bodyColors) j["bodyColors"].push_back(Decimals(c));
+  if (!data.bodyTextures.empty()) j["bodyTextures"] = data.bodyTextures;
+  ForEachFamily(data, [&](const char* key, const auto& parts) {
+    if (!parts.empty()) j[key] = parts;
+  });
+  j["stockUpgradeLoader"] = data.stockUpgradeLoader;
+  j["currentUpgradeLoader"] = data.currentUpgradeLoader;
+}
+
+CC_DATA_ASSET(CarUpgradeData)
+
+std::string CarUpgradeDataName(const std::string& carName) { return "upgrades/" + carName; }
+
 std::shared_ptr<CarUpgradeData> LoadCarUpgradeData(const std::string& carName) {
-  const std::string assetName = "Upgrades/" + carName;
-  if (auto loaded = cc::Resources::Load<CarUpgradeData>(assetName)) return loaded;
-  const std::string path = cc::Application::assetsPath() + "/garage/" + carName + ".json";
-  std::ifstream in(path);
-  if (!in) {
-    cc::Log::Error("Upgrade data not found: {}", path);
+  const std::string name = CarUpgradeDataName(carName);
+  const std::string path = cc::Resources::DataPath(name);
+  // A car without a file has no customisation at all: say so rather than hand out an
+  // empty record that would paint nothing.
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    cc::Log::Error("Upgrade data not found: {}", path.empty() ? name : path);
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto data = ParseCarUpgradeData(text.str(), path);
-  if (data) cc::Resources::RegisterAsset(assetName, data);
-  return data;
+  return cc::Resources::LoadData<CarUpgradeData>(name);
+}
+
+bool SaveCarUpgradeData(const std::string& carName, const CarUpgradeData& data) {
+  return cc::Resources::SaveData(CarUpgradeDataName(carName), data);
 }
 
 std::string ColorToHex(const cc::Color& color) {

@@ -1,7 +1,7 @@
 #pragma once
 // A car's customisation data: the variants of its eight part families, its body material
-// and paint, and which variants are stock and which are fitted. One per car, loaded from
-// assets/garage/<car>.json and shared by everything that shows that car.
+// and paint, and which variants are stock and which are fitted. One per car, a data asset
+// (assets/data/upgrades/<car>.json) shared by everything that shows that car.
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,8 +32,9 @@ struct CarUpgradeData {
   std::string playerName;
   std::vector<CustomizablePart> wheels, tyres, frontBumpers, rearBumbers, leftBumpers, rightBumpers, spoilers,
       mufflerTips;
-  /// The car's shared body material.
+  /// The car's shared body material, and the asset name it was found under.
   std::shared_ptr<cc::Material> bodyMaterial;
+  std::string bodyMaterialName;
   /// True: the paint is the material's "_SpecColor"; false: its "_Color".
   bool isSpecular = false;
   /// Element 0 is the stock paint, element 1 the current paint.
@@ -50,12 +51,15 @@ struct CarUpgradeData {
   const char* PaintProperty() const { return isSpecular ? "_SpecColor" : "_Color"; }
 };
 
-/// Reads a car's data from JSON text. Fields that are missing keep their defaults; null
-/// (with an error line naming `source`) when the text is not a JSON object.
-std::shared_ptr<CarUpgradeData> ParseCarUpgradeData(const std::string& json, const std::string& source);
-/// The data of car `carName`: loaded once from `<assets>/garage/<carName>.json` and then
-/// shared as the asset "Upgrades/<carName>". Null (with an error line) when it is missing.
+/// The data asset name of car `carName`'s record ("upgrades/<carName>").
+std::string CarUpgradeDataName(const std::string& carName);
+/// The data of car `carName` through Resources::LoadData: read once, then shared. Fields
+/// that are missing keep their defaults. Null (with an error line) when the car has no
+/// file; a broken file logs its error and gives the defaults, as every data asset does.
 std::shared_ptr<CarUpgradeData> LoadCarUpgradeData(const std::string& carName);
+/// Writes car `carName`'s record back to its data file (authoring). False, with an error
+/// line, when it cannot be written.
+[[nodiscard]] bool SaveCarUpgradeData(const std::string& carName, const CarUpgradeData& data);
 
 /// The committed paint of car `carIndex` from the store, if the player chose one.
 std::optional<cc::Color> StoredCarColor(int carIndex);

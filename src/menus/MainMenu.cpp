@@ -1,11 +1,13 @@
 #include "menus/MainMenu.h"
 
+#include "achievements/AchievementManager.h"
 #include "flow/Constant.h"
 #include "flow/Keys.h"
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
 #include "garage/CarSelection.h"
 #include "menus/Links.h"
+#include "menus/RateUsManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -45,6 +47,9 @@ void MainMenu::Start() {
   Show(ratePlanel.Get(),
        flow::keys::EnableCount.Get() >= kRatePromptAfterStarts && flow::keys::Rate.Get() != 1 && rateLinkSet);
   flow::keys::EnableCount.Add(1);
+  // Every menu start is one check of the rate-us prompt's counter.
+  if (cc::GameObject* panel = ratePlanel.Get())
+    if (auto* rateUs = panel->GetComponent<RateUsManager>()) rateUs->CheckIfPromptRateDialogue();
   if (flow::keys::Rate.Get() == 1) ShowInterstitial();
   if (cc::ui::CanvasGroup* group = rateGroup.Get()) {
     group->alpha = rateLinkSet ? 1.0f : 0.5f;
@@ -55,6 +60,9 @@ void MainMenu::Start() {
   ControlsInit();
   carSelection = gameObject().GetComponent<CarSelection>();
   UpdateCoins();
+  // The achievements button tells, from the menu's first frame, that something waits to be
+  // collected (the achievement screen itself starts only when it is first opened).
+  if (AchievementManager* achievements = achiementManager_.Get()) achievements->AchievementStatus();
 }
 
 void MainMenu::Click() {

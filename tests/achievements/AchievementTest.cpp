@@ -148,6 +148,49 @@ TEST(Achievements, LastTierStaysAndPaysItsBonusOnce) {
   EXPECT_EQ(flow::keys::Gems.Get(), 6);
 }
 
+// The menu's achievements button grows while a row of the tier on show can be collected,
+// only once however often the menu starts, and goes back to its size when it is collected.
+TEST(Achievements, MenuButtonGrowsOnceWhileARowOfTheCurrentTierWaits) {
+  struct Case {
+    const char* what;
+    int tier;
+    const flow::FloatKey* progress;
+    float value;
+    bool grown;
+  };
+  const Case cases[] = {
+      {"nothing done", 0, &flow::keys::Share, 0, false},
+      {"tier 0 shared", 0, &flow::keys::Share, 1, true},
+      {"tier 1, only a tier-0 task done", 1, &flow::keys::Share, 1, false},
+      {"tier 1, five repairs", 1, &flow::keys::CarRepaired, 5, true},
+  };
+  for (const Case& c : cases) {
+    MenuFixture f;
+    const Vec3 size = f.Object("Achievements Button")->transform().localScale();
+    flow::keys::TierNo.Set(c.tier);
+    c.progress->Set(c.value);
+    for (int start = 0; start < 2; ++start) {
+      f.h.Relaunch(flow::kMainMenu);
+      f.h.Frames(2);
+      const Vec3 shown = f.Object("Achievements Button")->transform().localScale();
+      const float growth = FindObjectOfType<AchievementManager>(true)->statusGrowth;
+      EXPECT_GT(growth, 1.0f);
+      EXPECT_EQ(shown, c.grown ? size * growth : size) << c.what << ", start " << start;
+    }
+  }
+  MenuFixture f;
+  const Vec3 size = f.Object("Achievements Button")->transform().localScale();
+  flow::keys::Share.Set(1);
+  f.h.Relaunch(flow::kMainMenu);
+  f.h.Frames(2);
+  ASSERT_TRUE(f.Tap("Achievements Button"));
+  auto* row = FindObjectOfType<AchievementManager>()->Row(0);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(ui::EventSystem::Current()->Tap(row->collectBtn->gameObject()));
+  f.h.Frames(2);
+  EXPECT_EQ(f.Object("Achievements Button")->transform().localScale(), size) << "nothing left to collect";
+}
+
 TEST(Achievements, PausePanelRowsAreReadOnly) {
   MenuFixture f;
   auto* rows = flow::Access<flow::AchievementService>::Get();

@@ -7,6 +7,7 @@
 #include "controls/BasicCameraInput.h"
 #include "controls/OrbitalMovement.h"
 #include "controls/SmoothFollow.h"
+#include "controls/ViewWidth.h"
 #include "flow/Keys.h"
 #include "flow/Tags.h"
 #include "platform/physics/BoxCollider.h"
@@ -144,6 +145,25 @@ TEST(OrbitalMovement, TheScaleSwellsAndShrinksAroundItsStart) {
   EXPECT_GT(high, 1.05f);
   EXPECT_LT(low, 1.02f);
   EXPECT_NEAR(marker->transform().localScale().x, 1.0f, 0.2f);
+}
+
+// A tall screen widens the view until the road beside the car shows; a wide one keeps the
+// camera's own angle.
+TEST(ViewWidth, TallScreensWidenTheViewUpToItsLimit) {
+  ViewWidth width;  // 60 degrees up the screen, at least 70 across, at most 110 up
+  auto across = [](float vertical, float aspect) {
+    return 2 * std::atan(std::tan(vertical * 0.5f * kDeg2Rad) * aspect) * kRad2Deg;
+  };
+  struct Case {
+    const char* screen;
+    float aspect;
+  };
+  const Case wide[] = {{"1280x720", 1280.0f / 720}, {"square", 1.25f}, {"no size yet", 0}};
+  for (const Case& c : wide) EXPECT_FLOAT_EQ(width.VerticalFor(c.aspect), 60) << c.screen;
+  const float tablet = width.VerticalFor(0.75f);
+  EXPECT_GT(tablet, 60);
+  EXPECT_NEAR(across(tablet, 0.75f), 70, 0.01f) << "just wide enough";
+  EXPECT_FLOAT_EQ(width.VerticalFor(1080.0f / 2340), 110) << "a phone held upright opens to the limit";
 }
 
 }  // namespace

@@ -159,6 +159,36 @@ TEST(MobileInput, TheBackKeyTogglesPauseAndNeverShowsAnAd) {
   Time::SetTimeScale(1);
 }
 
+// Backspace is the keyboard's respawn button: back to the last ring while driving, nothing
+// while paused or where the HUD shows no respawn button.
+TEST(MobileInput, BackspaceTakesTheCarBackToTheLastRingLikeTheRespawnButton) {
+  CareerFixture f(Course(true));
+  ASSERT_TRUE(f.DriveThrough(1));
+  ASSERT_TRUE(f.DriveThrough(2));
+  const Vec3 ring = f.level().ringPosition[2] + Vec3{0, 2, 0};
+  const Vec3 away{40, 1, 10};
+  struct Case {
+    const char* what;
+    bool paused, buttonShown, backAtRing;
+  };
+  const Case cases[] = {
+      {"paused", true, true, false},
+      {"no respawn button in this layout", false, false, false},
+      {"driving", false, true, true},
+  };
+  GameObject& button = CanvasManager_::instance->respawnToCheckPoint_Btn->gameObject();
+  for (const Case& c : cases) {
+    f.car()->transform().SetPosition(away);
+    f.h().Frame();
+    button.SetActive(c.buttonShown);
+    Time::SetTimeScale(c.paused ? 0.0f : 1.0f);
+    ScriptedInput::PressKey(KeyCode::Backspace);
+    f.h().Frames(2);
+    Time::SetTimeScale(1);
+    EXPECT_EQ(Distance(f.car()->transform().position(), ring) < 1e-2f, c.backAtRing) << c.what;
+  }
+}
+
 TEST(MobileInput, TiltFromThePausePanelSteersTheRunningCarAndALaterOne) {
   CareerFixture f(Course(true));
   MobileInput& input = Input(f);

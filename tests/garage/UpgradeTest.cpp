@@ -1,7 +1,12 @@
 // Paint and bumpers: the picker follows the shown car, the paint goes to the car's own colour
 // property and is committed (and kept across a restart), reset returns to stock, bumpers
 // mount, and the authoring tool records placements.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "content/cars/ExtraCars.h"
+#include "content/menus/GarageTools.h"
 #include "content/cars/VehicleContent.h"
 #include "flow/Keys.h"
 #include "flow/Scenes.h"
@@ -9,6 +14,8 @@
 #include "garage/CarUpgradeData.h"
 #include "garage/SetUpgradeData.h"
 #include "garage/UpgradeManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/Resources.h"
 #include "platform/render/Material.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiFactory.h"
@@ -146,6 +153,72 @@ TEST(Upgrades, AuthoringToolRecordsAllButTheLastChild) {
   EXPECT_EQ(tool->upgradeData->leftBumpers[2].position, Vec3(2, 0, 0));
   EXPECT_EQ(h.log().Count(LogLevel::Info, "Left bumber Array length : 3"), 1);
   EXPECT_EQ(h.log().Count(LogLevel::Info, "Value of i : "), 3);
+}
+
+// The files in the repository hold the placements the car table gives; a stale one is
+// rewritten by the tool with everything else in it kept.
+TEST(UpgradeTool, RepositoryFilesAreWhatTheCarTableGives) {
+  GameHarness h(HarnessOptions::Bare());
+  std::ostringstream out, err;
+  EXPECT_EQ(content::menu::SetUpgradeDataTool({"--check"}, out, err), 0) << out.str() << err.str();
+}
+
+TEST(UpgradeTool, RewritesAStaleCarAndKeepsItsPaint) {
+  GameHarness h(HarnessOptions::Bare());
+  const std::string repository = Application::assetsPath();
+  const std::string folder = MakeTempDir("crashcourse-upgrades");
+  std::filesystem::create_directories(folder + "/data/upgrades");
+  std::filesystem::copy_file(repository + "/data/upgrades/Hopper.json", folder + "/data/upgrades/Hopper.json");
+  Application::SetAssetsPath(folder);
+  Resources::UnloadAllData();
+  {
+    // An older Hopper: its bull bar an arm's length off the nose.
+    auto stale = LoadCarUpgradeData("Hopper");
+    ASSERT_NE(stale, nullptr);
+    ASSERT_EQ(stale->frontBumpers.size(), 3u);
+    stale->frontBumpers[1].position.z += 0.7f;
+    stale->bodyColors[1] = Color(0.1f, 0.2f, 0.3f, 1);
+    ASSERT_TRUE(SaveCarUpgradeData("Hopper", *stale));
+  }
+  Resources::UnloadAllData();
+  using content::menu::SetUpgradeDataTool;
+  struct Run {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  };
+  const Run runs[] = {
+      {{"--check", "Hopper"}, 1, "Hopper: front bumpers differ from the car table"},
+      {{"Hopper"}, 0, "Hopper: 3 front bumpers recorded"},
+      {{"--check", "Hopper"}, 0, "Hopper: up to date"},
+      {{"Cruiser"}, 1, "Cruiser: no data file"},
+      {{"Nobody"}, 2, "no garage car 'Nobody'"},
+      {{"--all"}, 2, "unknown option --all"},
+  };
+  for (const Run& run : runs) {
+    std::ostringstream out, err;
+    EXPECT_EQ(SetUpgradeDataTool(run.args, out, err), run.code) << run.says;
+    EXPECT_NE((out.str() + err.str()).find(run.says), std::string::npos) << out.str() << err.str();
+  }
+  Resources::UnloadAllData();
+  auto written = LoadCarUpgradeData("Hopper");
+  Application::SetAssetsPath(repository);
+  Resources::UnloadAllData();
+  auto original = LoadCarUpgradeData("Hopper");
+  ASSERT_NE(written, nullptr);
+  ASSERT_NE(original, nullptr);
+  ASSERT_EQ(written->frontBumpers.size(), original->frontBumpers.size());
+  for (size_t i = 0; i < written->frontBumpers.size(); ++i) {
+    EXPECT_EQ(written->frontBumpers[i].customPart, original->frontBumpers[i].customPart) << i;
+    EXPECT_LT(Distance(written->frontBumpers[i].position, original->frontBumpers[i].position), 1e-4f) << i;
+    EXPECT_LT(Distance(written->frontBumpers[i].localScale, original->frontBumpers[i].localScale), 1e-4f) << i;
+  }
+  EXPECT_TRUE(Near(written->bodyColors[1], Color(0.1f, 0.2f, 0.3f, 1))) << "the rest of the file is kept";
+  EXPECT_TRUE(Near(written->bodyColors[0], original->bodyColors[0]));
+  EXPECT_EQ(written->bodyMaterialName, "CarPaint/Hopper");
+  EXPECT_EQ(written->currentUpgradeLoader.bodyColorsIndex, original->currentUpgradeLoader.bodyColorsIndex);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 TEST(Upgrades, ColourHexRoundTripsAndRejectsJunk) {

@@ -46,6 +46,20 @@ TEST(MainMenu, RatePromptFromTheFifthStartUntilAccepted) {
   EXPECT_FALSE(f.Open("Rate Panel"));
 }
 
+// Each menu start checks the prompt's counter: it climbs to the threshold and stays, and
+// the "never" answer's -1 climbs back the same way.
+TEST(MainMenu, EveryStartCountsTowardsTheRatePromptUpToItsThreshold) {
+  MenuFixture f;
+  EXPECT_EQ(flow::keys::NUMOFLEVELPLAYED.Get(), 3) << "the default 2, counted once by the first start";
+  f.h.Relaunch(flow::kMainMenu);
+  f.h.Frames(2);
+  EXPECT_EQ(flow::keys::NUMOFLEVELPLAYED.Get(), 3) << "stays at the threshold";
+  flow::keys::NUMOFLEVELPLAYED.Set(-1);
+  f.h.Relaunch(flow::kMainMenu);
+  f.h.Frames(2);
+  EXPECT_EQ(flow::keys::NUMOFLEVELPLAYED.Get(), 0);
+}
+
 TEST(MainMenu, EmptyRateLinkDimsTheRateButton) {
   MenuFixture f;
   auto* group = f.Get<ui::CanvasGroup>("Rate Button");

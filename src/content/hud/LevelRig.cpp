@@ -7,6 +7,7 @@
 #include "controls/CarSound.h"
 #include "controls/MobileInputGet.h"
 #include "controls/SmoothFollow.h"
+#include "controls/ViewWidth.h"
 #include "flow/DirectionalArrowScript.h"
 #include "flow/Tags.h"
 #include "platform/audio/AudioListener.h"
@@ -35,6 +36,8 @@ GameObject* BuildLevelCamera() {
   auto* orbit = camera->AddComponent<OrbitCamera>();
   orbit->SetEnabled(false);  // one driver at a time; the slider or the camera button swaps
   camera->AddComponent<BasicCameraInput>();
+  // A phone held upright still shows the road ahead, not only the car.
+  camera->AddComponent<ViewWidth>()->fieldOfView = view->fieldOfView;
 
   GameObject* sun = GameObject::Create("Directional Light");
   Light* light = sun->AddComponent<Light>();

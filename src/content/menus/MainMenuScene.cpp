@@ -576,6 +576,9 @@ void BuildMainMenuScene() {
   manager->skipPopUP = &skipPopup->gameObject();
   manager->gemPopUP = &gemPopup->gameObject();
   manager->achievementStatus = achievementsButton;
+  // A wide captioned button in a column: it stands out a little larger without covering
+  // its neighbours (twice the size would hide Settings and Quit and leave the screen).
+  manager->statusGrowth = 1.12f;
   achievementPanel->gameObject().SetActive(false);
 
   // ---- The components on "Main Menu".
