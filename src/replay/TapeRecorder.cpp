@@ -1,0 +1,103 @@
+#include "replay/TapeRecorder.h"
+
+#include <ctime>
+
+#include "flow/Keys.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "replay/TapeStore.h"
+
+#ifndef CC_GAME_VERSION
+#define CC_GAME_VERSION "0"
+#endif
+
+namespace replay {
+namespace {
+std::string gLastSaved;
+}
+
+const std::string& TapeRecorder::LastSavedPath() { return gLastSaved; }
+
+uint64_t HashOfCar(cc::GameObject& car) {
+  cc::Rigidbody* body = car.GetComponent<cc::Rigidbody>();
+  if (!body) return 0;
+  return HashCarState(car.transform().position(), car.transform().rotation(), body->velocity(), body->angularVelocity());
+}
+
+void TapeRecorder::Awake() {
+  recording.gameVersion = CC_GAME_VERSION;
+  if (cc::Scene* scene = cc::SceneManager::GetActiveScene()) recording.scene = scene->buildIndex();
+  recording.mode = flow::keys::Mode.Get();
+  recording.stuntMode = flow::keys::IsStuntMode.Get();
+  recording.carNumber = flow::keys::CarSelected.Get();
+  recording.carName = gameObject().name;
+  recording.recordedAt = static_cast<int64_t>(std::time(nullptr));
+  flow::Access<flow::RunTapeService>::Set(this);
+  if (auto* car = gameObject().GetComponent<cc::VehicleController>()) {
+    cc::Ref<TapeRecorder> self = this;
+    car->beforeStep = [self](cc::VehicleController& controller) {
+      if (TapeRecorder* recorder = self.Get()) recorder->Step(controller);
+    };
+  }
+}
+
+void TapeRecorder::Step(cc::VehicleController& car) {
+  if (done) return;
+  StepInput in;
+  in.accel = QuantizeInput(car.accelInput());
+  in.brake = QuantizeInput(car.brakeInput());
+  in.ebrake = QuantizeInput(car.ebrakeInput());
+  in.steer = QuantizeInput(car.steerInput());
+  in.pitch = QuantizeInput(car.pitchInput());
+  in.yaw = QuantizeInput(car.yawInput());
+  in.roll = QuantizeInput(car.rollInput());
+  in.boost = car.boostButton;
+  // The car drives on the values the tape keeps, so playing them back drives the same.
+  car.SetAccel(InputValue(in.accel));
+  car.SetBrake(InputValue(in.brake));
+  car.SetEbrake(InputValue(in.ebrake));
+  car.SetSteer(InputValue(in.steer));
+  car.SetPitch(InputValue(in.pitch));
+  car.SetYaw(InputValue(in.yaw));
+  car.SetRoll(InputValue(in.roll));
+
+  const size_t step = recording.steps.size();
+  if (step > 0 && step % kStepsPerHash == 0) recording.hashes.push_back(HashOfCar(gameObject()));
+  if (step % kStepsPerPose == 0) recording.poses.push_back({transform().position(), transform().rotation()});
+  recording.steps.push_back(in);
+}
+
+void TapeRecorder::Pressed(flow::RunPress press) {
+  if (done) return;
+  recording.presses.push_back({static_cast<uint32_t>(recording.steps.size()), press});
+}
+
+void TapeRecorder::RunEnded(flow::RunOutcome outcome, double seconds, int coins) {
+  if (done) return;
+  recording.outcome = outcome;
+  recording.seconds = static_cast<float>(seconds);
+  recording.coins = coins;
+  Finish();
+}
+
+void TapeRecorder::OnDestroy() { Finish(); }
+
+void TapeRecorder::Finish() {
+  if (done) return;
+  done = true;
+  flow::Access<flow::RunTapeService>::Clear(this);
+  // The car's hook stays: it does nothing now, and the car may be going away with us.
+  if (dataDir.empty() || recording.steps.size() < minimumSteps) return;
+  std::string why;
+  if (!SaveRun(dataDir, recording, &saved, &why)) {
+    cc::Log::Error("replay: the run's tape was not kept: {}", why);
+    return;
+  }
+  gLastSaved = saved;
+  cc::Log::Info("replay: kept the run's tape ({:.1f} s, {} bytes) in {}", recording.DrivenSeconds(),
+                EncodeTape(recording).size(), saved);
+}
+
+}  // namespace replay
