@@ -253,7 +253,7 @@ TapeReadResult DecodeTape(const std::vector<uint8_t>& bytes, RunTape& tape, int 
   if (bytes.size() > kMaxTapeBytes) return refuse(TapeError::NotATape, "the file is far too big to be a tape");
   if (bytes.size() < 4 || std::memcmp(bytes.data(), kMagic, 4) != 0) {
     // A file cut off inside the magic is a truncated tape; anything else is not a tape.
-    if (bytes.size() < 4 && std::memcmp(bytes.data(), kMagic, bytes.size()) == 0)
+    if (!bytes.empty() && bytes.size() < 4 && std::memcmp(bytes.data(), kMagic, bytes.size()) == 0)
       return refuse(TapeError::Truncated, "the file is cut short");
     return refuse(TapeError::NotATape, "the file is not a replay tape");
   }
