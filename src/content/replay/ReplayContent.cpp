@@ -184,6 +184,8 @@ void BuildGhost(const GameObject& car, std::shared_ptr<const RunTape> tape) {
     renderer->SetSharedMaterial(look);
     renderer->castShadows = false;
   }
+  Log::Info("replay: the best run ({:.2f} s) drives along as a ghost of {} parts", tape->seconds,
+            ghost->transform().childCount());
   ghost->AddComponent<GhostCar>()->tape = std::move(tape);
 }
 
@@ -326,6 +328,7 @@ class ReplayDirector : public Component {
     speed = 1;
     paused = false;
     seekStep = -1;
+    stoppedAtDivergence = false;
     camera = CameraMode::Follow;
     Time::SetTimeScale(1);
     SceneManager::LoadScene(gSession.tape->scene);
@@ -351,6 +354,11 @@ class ReplayDirector : public Component {
   void Watch() {
     const RunTape& tape = *gSession.tape;
     if (ActiveSceneIndex() != tape.scene) return;  // still loading
+    if (gSession.divergedAt > 0 && !stoppedAtDivergence) {
+      // The rest of the run is not the recorded one: it stops here, with the second on screen.
+      stoppedAtDivergence = true;
+      paused = true;
+    }
     if (!GameObject::Find(kReplayCanvas)) BuildOverlay();
     if (CanvasManager_* hudManager = CanvasManager_::instance.Get()) {
       // A replay is watched: the driving controls and the end popups stay away.
@@ -414,6 +422,7 @@ class ReplayDirector : public Component {
     seekStep = target;
     PutStore(gSession.store, *gSession.tape);
     gSession.divergedAt = 0;
+    stoppedAtDivergence = false;
     gSession.resultSeen = false;
     Time::SetTimeScale(1);
     SceneManager::LoadScene(gSession.tape->scene);
@@ -438,23 +447,23 @@ class ReplayDirector : public Component {
       };
     };
     const float y = -310;
-    hud::LabelButton(kReplayPlayPause, root, "PLAY / PAUSE", hud::kGreen, {200, 60}, {-520, y},
+    hud::LabelButton(kReplayPlayPause, root, "PLAY / PAUSE", hud::kGreen, {180, 60}, {-540, y},
                      on([](ReplayDirector& d) { d.paused = !d.paused; }));
-    hud::LabelButton(kReplaySlowQuarter, root, "0.25x", hud::kBlue, {110, 60}, {-350, y},
+    hud::LabelButton(kReplaySlowQuarter, root, "0.25x", hud::kBlue, {100, 60}, {-385, y},
                      on([](ReplayDirector& d) { d.speed = 0.25f, d.paused = false; }));
-    hud::LabelButton(kReplaySlowHalf, root, "0.5x", hud::kBlue, {110, 60}, {-230, y},
+    hud::LabelButton(kReplaySlowHalf, root, "0.5x", hud::kBlue, {100, 60}, {-275, y},
                      on([](ReplayDirector& d) { d.speed = 0.5f, d.paused = false; }));
-    hud::LabelButton(kReplayNormalSpeed, root, "1x", hud::kBlue, {110, 60}, {-110, y},
+    hud::LabelButton(kReplayNormalSpeed, root, "1x", hud::kBlue, {100, 60}, {-165, y},
                      on([](ReplayDirector& d) { d.speed = 1, d.paused = false; }));
-    hud::LabelButton(kReplayBack, root, "-5 s", hud::kSlate, {110, 60}, {20, y},
+    hud::LabelButton(kReplayBack, root, "-5 s", hud::kSlate, {100, 60}, {-40, y},
                      on([](ReplayDirector& d) { d.SeekTo(d.NowSeconds() - 5); }));
-    hud::LabelButton(kReplayForward, root, "+5 s", hud::kSlate, {110, 60}, {140, y},
+    hud::LabelButton(kReplayForward, root, "+5 s", hud::kSlate, {100, 60}, {70, y},
                      on([](ReplayDirector& d) { d.SeekTo(d.NowSeconds() + 5); }));
-    hud::LabelButton(kReplayFollowCamera, root, "FOLLOW", hud::kOrange, {130, 60}, {290, y},
+    hud::LabelButton(kReplayFollowCamera, root, "FOLLOW", hud::kOrange, {130, 60}, {215, y},
                      on([](ReplayDirector& d) { d.camera = CameraMode::Follow; }));
-    hud::LabelButton(kReplayOrbitCamera, root, "ORBIT", hud::kOrange, {130, 60}, {430, y},
+    hud::LabelButton(kReplayOrbitCamera, root, "ORBIT", hud::kOrange, {120, 60}, {350, y},
                      on([](ReplayDirector& d) { d.camera = CameraMode::Orbit; }));
-    hud::LabelButton(kReplayTracksideCamera, root, "TRACKSIDE", hud::kOrange, {170, 60}, {590, y},
+    hud::LabelButton(kReplayTracksideCamera, root, "TRACKSIDE", hud::kOrange, {180, 60}, {520, y},
                      on([](ReplayDirector& d) { d.camera = CameraMode::Trackside; }));
     hud::LabelButton(kReplayExit, root, "EXIT", hud::kRed, {130, 60}, {570, 320}, on([](ReplayDirector& d) { d.Exit(); }));
   }
@@ -467,6 +476,7 @@ class ReplayDirector : public Component {
   }
 
   static constexpr float kSeekSpeed = 8;
+  bool stoppedAtDivergence = false;
   float speed = 1;
   bool paused = false;
   int seekStep = -1;
@@ -507,8 +517,21 @@ int PrepareReplayRun(AppOptions& options) {
   }
   options.scene = std::to_string(tape->scene);
   options.autoplay = false;  // the tape drives, nobody else
-  BeginSession(std::move(tape), true);
+  // Headless, the replay runs to its end and quits; in a window it opens the replay screen.
+  BeginSession(std::move(tape), options.headless);
   return -1;
+}
+
+void AddGhostSetting(Transform* panel) {
+  if (!panel) return;
+  auto caption = [] { return std::string("GHOST CAR: ") + (flow::keys::GhostCar.Get() == 1 ? "ON" : "OFF"); };
+  ui::Button* button = hud::LabelButton(kGhostSetting, panel, caption(), hud::kSlate, {320, 46}, {0, -134}, [] {});
+  Ref<ui::Button> ref = button;
+  button->onClick.AddListener([ref, caption] {
+    flow::keys::GhostCar.Set(flow::keys::GhostCar.Get() == 1 ? 0 : 1);
+    if (ui::Button* b = ref.Get())
+      if (auto* text = b->gameObject().GetComponentInChildren<ui::Text>()) text->text = caption();
+  });
 }
 
 void StartReplayDirector() {

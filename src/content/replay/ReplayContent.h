@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace cc {
+class Transform;
 struct AppOptions;
 struct GameOption;
 }
@@ -27,6 +28,8 @@ int PrepareReplayRun(cc::AppOptions& options);
 void StartReplayDirector();
 /// Starts watching the tape at `path` on the replay screen; false (logged) when it is refused.
 bool WatchTape(const std::string& path);
+/// Adds the ghost car's on/off switch to the settings panel `panel` (its store key "GhostCar").
+void AddGhostSetting(cc::Transform* panel);
 /// `crashcourse replays list|export N FILE|import FILE [--data-dir DIR]`.
 int RunReplaysCommand(const std::vector<std::string>& args);
 
@@ -45,5 +48,6 @@ inline constexpr const char* kReplayTracksideCamera = "ReplayCamTrackside";
 inline constexpr const char* kReplayExit = "ReplayExit";
 inline constexpr const char* kReplayStatus = "ReplayStatus";
 inline constexpr const char* kGhostCar = "GhostCar";
+inline constexpr const char* kGhostSetting = "Ghost Car Setting";
 
 }  // namespace content::replay
