@@ -95,6 +95,26 @@ TEST_F(ReplayPlayback, ARecordedCareerRunPlaysBackToTheSamePoseAndResult) {
   EXPECT_EQ(flow::keys::Coins.Get(), coinsBefore);
 }
 
+TEST_F(ReplayPlayback, TheEndPopupOffersTheRunJustDrivenOnTheReplayScreen) {
+  test::HarnessOptions o;
+  o.startScene = flow::kFirstCareerLevel;
+  o.autoplay = true;
+  o.dataDir = dir;
+  test::GameHarness h(o);
+  ASSERT_TRUE(h.RunUntil([&] { return h.Find(content::replay::kReplayButton) != nullptr; }, 120))
+      << "the complete popup carries the replay button";
+  ASSERT_TRUE(h.Press(content::replay::kReplayButton));
+  ASSERT_TRUE(h.RunUntil([&] { return h.Find(content::replay::kReplayCanvas) != nullptr; }, 5));
+  EXPECT_TRUE(flow::Replaying());
+  EXPECT_EQ(h.ActiveScene(), flow::kFirstCareerLevel);
+  GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
+  ASSERT_NE(car, nullptr);
+  EXPECT_NE(car->GetComponent<replay::TapePlayer>(), nullptr) << "the tape drives the car";
+  ASSERT_TRUE(h.Press(content::replay::kReplayExit));
+  EXPECT_TRUE(h.RunUntilScene(flow::kLevelSelection, 10));
+  EXPECT_FALSE(flow::Replaying());
+}
+
 TEST_F(ReplayPlayback, TheReplayScreenPlaysSlowPausesScrubsAndSwitchesCameras) {
   std::string result;
   Pose pose;

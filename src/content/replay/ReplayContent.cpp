@@ -395,6 +395,8 @@ class ReplayDirector : public Component {
     if (gSession.divergedAt > 0) line += "   (differs from the recording from second " + std::to_string(gSession.divergedAt) + ")";
     if (GameObject* status = GameObject::Find(kReplayStatus))
       if (auto* text = status->GetComponent<ui::Text>()) text->text = line;
+    if (GameObject* button = GameObject::Find(kReplayPlayPause))
+      if (auto* text = button->GetComponentInChildren<ui::Text>()) text->text = paused ? "PLAY" : "PAUSE";
   }
 
   ReplayCamera* CameraRig() {
@@ -447,7 +449,7 @@ class ReplayDirector : public Component {
       };
     };
     const float y = -310;
-    hud::LabelButton(kReplayPlayPause, root, "PLAY / PAUSE", hud::kGreen, {180, 60}, {-540, y},
+    hud::LabelButton(kReplayPlayPause, root, "PAUSE", hud::kGreen, {180, 60}, {-540, y},
                      on([](ReplayDirector& d) { d.paused = !d.paused; }));
     hud::LabelButton(kReplaySlowQuarter, root, "0.25x", hud::kBlue, {100, 60}, {-385, y},
                      on([](ReplayDirector& d) { d.speed = 0.25f, d.paused = false; }));
