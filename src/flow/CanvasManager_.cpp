@@ -332,9 +332,11 @@ void CanvasManager_::HideObject(GameObject* target) {
 
 void CanvasManager_::CallFirebase(const std::string& eventTag, const std::string& eventParameter,
                                   const std::string& parameterValue) {
+  if (flow::Replaying()) return;  // a replayed run was already reported when it was played
   if (!Analytics::LogEvent(eventTag, eventParameter, parameterValue)) Log::Info("FireBase Not Initialized");
 }
 
 void CanvasManager_::LogLevelEvent(const std::string& modeName, const std::string& modeStatus) {
+  if (flow::Replaying()) return;
   Analytics::LogAppEvent("GameMode", {{"ModeName", modeName}, {"ModeStatus", modeStatus}});
 }

@@ -4,6 +4,7 @@
 
 #include "flow/CanvasManager_.h"
 #include "flow/CarSpawner.h"
+#include "flow/RunTapes.h"
 #include "flow/Keys.h"
 #include "flow/MatrialHandler.h"
 #include "flow/Scenes.h"
@@ -88,7 +89,7 @@ void LevelManager::Start() {
 
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (Analytics::HasServices()) Analytics::ProgressionEvent(ProgressionStatus::Start, kGameVersion, level);
+  if (Analytics::HasServices() && !flow::Replaying()) Analytics::ProgressionEvent(ProgressionStatus::Start, kGameVersion, level);
   CallFirebase("LevelStarted", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelStart", n);
 }
@@ -273,7 +274,7 @@ void LevelManager::LevelComplete() {
   if (AudioSource* source = audioSource_.Get()) source->Stop();
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (Analytics::HasServices()) Analytics::ProgressionEvent(ProgressionStatus::Complete, kGameVersion, level);
+  if (Analytics::HasServices() && !flow::Replaying()) Analytics::ProgressionEvent(ProgressionStatus::Complete, kGameVersion, level);
   CallFirebase("LevelComplete", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelComplete", n);
   if (gameover) return;
@@ -306,7 +307,7 @@ void LevelManager::LevelFail() {
   if (AudioSource* source = audioSource_.Get()) source->Stop();
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (Analytics::HasServices()) Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameVersion, level);
+  if (Analytics::HasServices() && !flow::Replaying()) Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameVersion, level);
   CallFirebase("LevelFailed", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelFail", n);
   if (CanvasManager_* hud = CanvasManager_::instance.Get()) hud->ShowInterstitial();
@@ -317,10 +318,12 @@ void LevelManager::LevelFail() {
 
 void LevelManager::CallFirebase(const std::string& eventTag, const std::string& eventParameter,
                                 const std::string& parameterValue) {
+  if (flow::Replaying()) return;  // a replayed run was already reported when it was played
   if (!Analytics::LogEvent(eventTag, eventParameter, parameterValue)) Log::Info("FireBase Not Initialized");
 }
 
 void LevelManager::LogLevelEvent(const std::string& modeName, const std::string& modeStatus, int levelNum) {
+  if (flow::Replaying()) return;
   Analytics::LogAppEvent("GameMode", {{"ModeName", modeName}, {"ModeStatus", modeStatus}, {"LevelNumber", levelNum}});
 }
 

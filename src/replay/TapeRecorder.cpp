@@ -34,6 +34,13 @@ void TapeRecorder::Awake() {
   recording.carNumber = flow::keys::CarSelected.Get();
   recording.carName = gameObject().name;
   recording.recordedAt = static_cast<int64_t>(std::time(nullptr));
+  // Room for ten minutes of driving up front (about 0.7 MB), so recording allocates nothing
+  // in the frames of a run; a longer run grows the lists as it goes.
+  constexpr size_t kReservedSteps = 10 * 60 * 50;
+  recording.steps.reserve(kReservedSteps);
+  recording.poses.reserve(kReservedSteps / kStepsPerPose);
+  recording.hashes.reserve(kReservedSteps / kStepsPerHash);
+  recording.presses.reserve(64);
   flow::Access<flow::RunTapeService>::Set(this);
   if (auto* car = gameObject().GetComponent<cc::VehicleController>()) {
     cc::Ref<TapeRecorder> self = this;
@@ -79,16 +86,24 @@ void TapeRecorder::RunEnded(flow::RunOutcome outcome, double seconds, int coins)
   recording.outcome = outcome;
   recording.seconds = static_cast<float>(seconds);
   recording.coins = coins;
-  Finish();
+  Stop();
 }
 
-void TapeRecorder::OnDestroy() { Finish(); }
-
-void TapeRecorder::Finish() {
+void TapeRecorder::Stop() {
   if (done) return;
   done = true;
   flow::Access<flow::RunTapeService>::Clear(this);
   // The car's hook stays: it does nothing now, and the car may be going away with us.
+}
+
+// The tape is written when the run's car goes (the level is left, restarted or the game
+// quits): the frames of the end popup stay free of file work and allocations.
+void TapeRecorder::OnDestroy() { Keep(); }
+
+void TapeRecorder::Keep() {
+  Stop();
+  if (kept) return;
+  kept = true;
   if (dataDir.empty() || recording.steps.size() < minimumSteps) return;
   std::string why;
   if (!SaveRun(dataDir, recording, &saved, &why)) {

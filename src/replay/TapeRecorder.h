@@ -1,9 +1,9 @@
 #pragma once
 // On the player's car in career, free-mode and chase runs: records the run's tape (see
 // RunTape.h) from the car's own inputs at each physics step, the presses the HUD and the
-// tools report, a state hash every second and the pose ten times a second. When the run
-// ends (the level's result, or the car going away with the scene) the tape is kept in the
-// data folder's tapes (TapeStore.h).
+// tools report, a state hash every second and the pose ten times a second. Recording stops
+// at the level's result; the tape is kept in the data folder's tapes (TapeStore.h) when the
+// car goes away with the level (left, restarted, or the game quit).
 #include <string>
 
 #include "flow/RunTapes.h"
@@ -39,10 +39,14 @@ class TapeRecorder : public cc::Component, public flow::RunTapeService {
 
  private:
   void Step(cc::VehicleController& car);
-  void Finish();
+  /// Ends the recording (a run's end, or the car going away).
+  void Stop();
+  /// Writes the tape to the data folder, once.
+  void Keep();
 
   RunTape recording;
   bool done = false;
+  bool kept = false;
   std::string saved;
 };
 

@@ -61,9 +61,13 @@ TEST_F(ReplayCommandLine, AHeadlessReplayPrintsTheRecordedRunsResultLine) {
   ASSERT_FALSE(tape.empty()) << "the autoplay run left a tape in " << replay::TapesFolder(dir);
   const std::string result = Line(recorded.output, "result:");
   ASSERT_FALSE(result.empty());
+  const std::string analytics = dir + "/analytics.jsonl";
+  const auto analyticsBefore = std::filesystem::exists(analytics) ? std::filesystem::file_size(analytics) : 0;
   const RunResult replayed = Exec("--headless --replay " + tape + " --data-dir " + dir);
   EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
   EXPECT_EQ(Line(replayed.output, "result:"), result);
+  EXPECT_EQ(std::filesystem::exists(analytics) ? std::filesystem::file_size(analytics) : 0, analyticsBefore)
+      << "a replayed level is not reported to analytics again";
   EXPECT_EQ(replayed.output.find("diverged"), std::string::npos) << replayed.output;
   EXPECT_EQ(replay::ListRuns(dir).size(), 1u) << "a replay records no tape of its own";
 }

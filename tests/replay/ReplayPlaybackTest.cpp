@@ -50,11 +50,12 @@ class ReplayPlayback : public ::testing::Test {
     o.startScene = flow::kFirstCareerLevel;
     o.autoplay = true;
     o.dataDir = dir;
-    test::GameHarness h(o);
-    EXPECT_TRUE(h.RunUntil([&] { return !ResultLine(h).empty(); }, 120)) << "the scripted driver finishes level 1";
-    result = ResultLine(h);
-    pose = CarPose();
-    h.Frames(2);  // the tape is written when the run ends
+    {
+      test::GameHarness h(o);
+      EXPECT_TRUE(h.RunUntil([&] { return !ResultLine(h).empty(); }, 120)) << "the scripted driver finishes level 1";
+      result = ResultLine(h);
+      pose = CarPose();
+    }  // the tape is written when the car goes with the level
     return replay::TapeRecorder::LastSavedPath();
   }
   std::string dir;
@@ -101,8 +102,13 @@ TEST_F(ReplayPlayback, TheEndPopupOffersTheRunJustDrivenOnTheReplayScreen) {
   o.autoplay = true;
   o.dataDir = dir;
   test::GameHarness h(o);
-  ASSERT_TRUE(h.RunUntil([&] { return h.Find(content::replay::kReplayButton) != nullptr; }, 120))
-      << "the complete popup carries the replay button";
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        GameObject* button = h.Find(content::replay::kReplayButton);
+        return button && button->activeInHierarchy();
+      },
+      120))
+      << "the complete popup shows the replay button";
   ASSERT_TRUE(h.Press(content::replay::kReplayButton));
   ASSERT_TRUE(h.RunUntil([&] { return h.Find(content::replay::kReplayCanvas) != nullptr; }, 5));
   EXPECT_TRUE(flow::Replaying());

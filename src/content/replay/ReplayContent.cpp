@@ -310,6 +310,9 @@ class ReplayCamera : public Component {
   bool following = false;
 };
 
+class ReplayDirector;
+extern Ref<ReplayDirector> gDirector;
+
 // --- The replay screen -----------------------------------------------------------------
 // Persistent: offers the replay on the end popups of a level, and while a tape is being
 // watched holds the speed, the seeking and the overlay with the controls.
@@ -335,21 +338,35 @@ class ReplayDirector : public Component {
   }
 
  private:
+  // The end popups of a recorded level carry a button that watches the run just driven. It
+  // is added while the level starts (the popups are built, hidden), not when they open.
   void OfferReplay() {
     const int scene = ActiveSceneIndex();
-    if (!flow::IsCareerLevel(scene) && scene != flow::kFreeMode && scene != flow::kPoliceChase) return;
-    const std::string& last = ::replay::TapeRecorder::LastSavedPath();
-    if (last.empty()) return;
-    for (const char* name : {flow::names::kCompletePopup, flow::names::kLosePopup}) {
-      GameObject* popup = GameObject::Find(name);
-      if (!popup || !popup->activeInHierarchy()) continue;
-      bool has = false;
-      for (Transform* child : popup->transform().Children()) has = has || child->gameObject().name == kReplayButton;
-      if (has) continue;
-      hud::LabelButton(kReplayButton, &popup->transform(), "WATCH REPLAY", hud::kPurple, {340, 76}, {0, -300},
-                       [] { WatchTape(::replay::TapeRecorder::LastSavedPath()); }, hud::Icon::Play);
-    }
+    if (!Recordable(scene)) return;
+    CanvasManager_* hudManager = CanvasManager_::instance.Get();
+    if (!hudManager) return;
+    GameObject* complete = hudManager->completePopup.Get();
+    if (!complete || offeredOn.Get() == complete) return;
+    offeredOn = complete;
+    for (GameObject* popup : {complete, hudManager->losePopup.Get()})
+      if (popup)
+        hud::LabelButton(kReplayButton, &popup->transform(), "WATCH REPLAY", hud::kPurple, {340, 76}, {0, -300},
+                         [] { WatchRunJustDriven(); }, hud::Icon::Play);
   }
+
+  static void WatchRunJustDriven() {
+    GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
+    auto* recorder = car ? car->GetComponent<::replay::TapeRecorder>() : nullptr;
+    if (!recorder || recorder->tape().steps.empty()) {
+      Log::Info("replay: there is no run to watch");
+      return;
+    }
+    StartReplayDirector();
+    if (ReplayDirector* director = gDirector.Get())
+      director->Start(std::make_shared<RunTape>(recorder->tape()));
+  }
+
+  Ref<GameObject> offeredOn;
 
   void Watch() {
     const RunTape& tape = *gSession.tape;
