@@ -8,9 +8,14 @@ namespace replay {
 namespace {
 
 constexpr uint8_t kMagic[4] = {'C', 'C', 'T', 'P'};
-// Bits of a changed step: one per input channel, then boost.
+// Bits of a changed step: one per input channel, then one for the switches (boost, brake
+// reverses, automatic gearbox), whose byte follows the channels' deltas.
 constexpr int kChannels = 7;
-constexpr uint8_t kBoostBit = 1u << kChannels;
+constexpr uint8_t kSwitchesBit = 1u << kChannels;
+
+uint8_t Switches(const StepInput& s) {
+  return static_cast<uint8_t>((s.boost ? 1 : 0) | (s.brakeIsReverse ? 2 : 0) | (s.automatic ? 4 : 0));
+}
 
 int16_t* Channel(StepInput& s, int i) {
   int16_t* channels[kChannels] = {&s.accel, &s.brake, &s.ebrake, &s.steer, &s.pitch, &s.yaw, &s.roll};
@@ -206,13 +211,14 @@ std::vector<uint8_t> EncodeTape(const RunTape& tape) {
       ++unchanged;
       continue;
     }
-    uint8_t mask = step.boost != previous.boost ? kBoostBit : 0;
+    uint8_t mask = Switches(step) != Switches(previous) ? kSwitchesBit : 0;
     for (int i = 0; i < kChannels; ++i)
       if (ChannelOf(step, i) != ChannelOf(previous, i)) mask |= static_cast<uint8_t>(1u << i);
     w.Var(unchanged);
     w.U8(mask);
     for (int i = 0; i < kChannels; ++i)
       if (mask & (1u << i)) w.SignedVar(static_cast<int64_t>(ChannelOf(step, i)) - ChannelOf(previous, i));
+    if (mask & kSwitchesBit) w.U8(Switches(step));
     previous = step;
     unchanged = 0;
   }
@@ -313,7 +319,13 @@ TapeReadResult DecodeTape(const std::vector<uint8_t>& bytes, RunTape& tape, int 
       if (v < -32767 || v > 32767) body.ok = false;
       *Channel(current, i) = static_cast<int16_t>(v);
     }
-    if (mask & kBoostBit) current.boost = !current.boost;
+    if (mask & kSwitchesBit) {
+      const uint8_t switches = body.U8();
+      if (switches > 7) body.ok = false;
+      current.boost = switches & 1;
+      current.brakeIsReverse = switches & 2;
+      current.automatic = switches & 4;
+    }
     t.steps.push_back(current);
   }
 

@@ -29,10 +29,13 @@ inline constexpr uint32_t kStepsPerPose = 5;
 /// Largest tape a reader accepts, bytes (hours of driving; a bigger file is no tape).
 inline constexpr size_t kMaxTapeBytes = 64u << 20;
 
-/// The inputs of one physics step, at the tape's resolution.
+/// The inputs of one physics step, at the tape's resolution, with the driving switches the
+/// player can change during a run (the HUD's automatic-gearbox toggle sets both of the last two).
 struct StepInput {
   int16_t accel = 0, brake = 0, ebrake = 0, steer = 0, pitch = 0, yaw = 0, roll = 0;
   bool boost = false;
+  bool brakeIsReverse = false;  ///< braking at a standstill drives backwards
+  bool automatic = false;       ///< the gearbox shifts by itself
   bool operator==(const StepInput&) const = default;
 };
 

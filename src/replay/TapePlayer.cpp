@@ -2,8 +2,10 @@
 
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
+#include "flow/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/vehicle/Transmission.h"
 #include "platform/vehicle/VehicleController.h"
 #include "replay/TapeRecorder.h"
 
@@ -16,6 +18,14 @@ void TapePlayer::Awake() {
       if (TapePlayer* player = self.Get()) player->Step(controller);
     };
   }
+}
+
+void TapePlayer::Start() {
+  gears = gameObject().GetComponentInChildren<cc::Transmission>();
+  // Only the player's own car follows the tape (a car of its kind made for the AI is retagged).
+  if (gameObject().tag == flow::tags::kCar) return;
+  tape = nullptr;
+  if (auto* car = gameObject().GetComponent<cc::VehicleController>()) car->beforeStep = nullptr;
 }
 
 void TapePlayer::Update() {
@@ -92,6 +102,8 @@ void TapePlayer::Step(cc::VehicleController& car) {
   car.SetYaw(InputValue(in.yaw));
   car.SetRoll(InputValue(in.roll));
   car.boostButton = in.boost;
+  car.brakeIsReverse = in.brakeIsReverse;
+  if (cc::Transmission* box = gears.Get()) box->automatic = in.automatic;
 }
 
 }  // namespace replay

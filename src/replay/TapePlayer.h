@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/vehicle/Transmission.h"
 #include "replay/RunTape.h"
 
 namespace cc {
 class VehicleController;
+class Transmission;
 }
 
 namespace replay {
@@ -24,6 +27,7 @@ class TapePlayer : public cc::Component {
   std::function<void()> onTapeEnd;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
   /// Physics steps driven so far.
@@ -39,6 +43,7 @@ class TapePlayer : public cc::Component {
   void MakePresses(uint32_t upTo);
   void Make(flow::RunPress press);
 
+  cc::Ref<cc::Transmission> gears;
   uint32_t stepsDriven = 0;
   size_t nextPress = 0;
   bool tapeEnded = false;

@@ -3,9 +3,11 @@
 #include <ctime>
 
 #include "flow/Keys.h"
+#include "flow/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/Transmission.h"
 #include "platform/vehicle/VehicleController.h"
 #include "replay/TapeStore.h"
 
@@ -41,12 +43,21 @@ void TapeRecorder::Awake() {
   recording.poses.reserve(kReservedSteps / kStepsPerPose);
   recording.hashes.reserve(kReservedSteps / kStepsPerHash);
   recording.presses.reserve(64);
-  flow::Access<flow::RunTapeService>::Set(this);
   if (auto* car = gameObject().GetComponent<cc::VehicleController>()) {
     cc::Ref<TapeRecorder> self = this;
     car->beforeStep = [self](cc::VehicleController& controller) {
       if (TapeRecorder* recorder = self.Get()) recorder->Step(controller);
     };
+  }
+}
+
+void TapeRecorder::Start() {
+  gears = gameObject().GetComponentInChildren<cc::Transmission>();
+  // A car of the player's kind that was made for something else (a chaser driven by the AI)
+  // is retagged by its maker once built; only the player's own car is recorded.
+  if (gameObject().tag != flow::tags::kCar || !flow::Access<flow::RunTapeService>::Set(this)) {
+    done = true;
+    kept = true;
   }
 }
 
@@ -61,6 +72,8 @@ void TapeRecorder::Step(cc::VehicleController& car) {
   in.yaw = QuantizeInput(car.yawInput());
   in.roll = QuantizeInput(car.rollInput());
   in.boost = car.boostButton;
+  in.brakeIsReverse = car.brakeIsReverse;
+  if (cc::Transmission* box = gears.Get()) in.automatic = box->automatic;
   // The car drives on the values the tape keeps, so playing them back drives the same.
   car.SetAccel(InputValue(in.accel));
   car.SetBrake(InputValue(in.brake));

@@ -9,10 +9,12 @@
 #include "flow/RunTapes.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/vehicle/Transmission.h"
 #include "replay/RunTape.h"
 
 namespace cc {
 class VehicleController;
+class Transmission;
 }
 
 namespace replay {
@@ -25,6 +27,7 @@ class TapeRecorder : public cc::Component, public flow::RunTapeService {
   size_t minimumSteps = kStepsPerHash;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   void Pressed(flow::RunPress press) override;
@@ -45,6 +48,7 @@ class TapeRecorder : public cc::Component, public flow::RunTapeService {
   void Keep();
 
   RunTape recording;
+  cc::Ref<cc::Transmission> gears;
   bool done = false;
   bool kept = false;
   std::string saved;

@@ -29,6 +29,8 @@ RunTape SampleTape() {
     s.ebrake = i % 50 == 0 ? 16000 : 0;
     s.roll = i > 500 ? -32767 : 0;
     s.boost = i > 100 && i < 160;
+    s.brakeIsReverse = i >= 300;
+    s.automatic = i >= 300 && i < 500;
     tape.steps.push_back(s);
   }
   tape.presses = {{0, flow::RunPress::Flip}, {120, flow::RunPress::Repair}, {120, flow::RunPress::Respawn},

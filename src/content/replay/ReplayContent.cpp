@@ -26,6 +26,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiFactory.h"
 #include "controls/SmoothFollow.h"
 #include "platform/vehicle/OrbitCamera.h"
@@ -319,11 +320,12 @@ extern Ref<ReplayDirector> gDirector;
 class ReplayDirector : public Component {
  public:
   void Update() override {
-    if (!gSession.tape || gSession.commandLine) {
+    if (!gSession.tape) {
       OfferReplay();
       return;
     }
-    Watch();
+    AcceptPausingPopups();
+    if (!gSession.commandLine) Watch();
   }
 
   void Start(std::shared_ptr<const RunTape> tape) {
@@ -338,6 +340,21 @@ class ReplayDirector : public Component {
   }
 
  private:
+  // The chase's objective and wave popups hold the game at time scale 0 until they are
+  // tapped; no physics step runs while one is up, so the replay taps them as they appear.
+  static void AcceptPausingPopups() {
+    const struct {
+      const char* popup;
+      const char* button;
+    } pausing[] = {{flow::names::kChaseObjectivePanel, flow::names::kChaseObjectiveButton},
+                   {flow::names::kChaseWavePopup, flow::names::kChaseWaveButton}};
+    for (const auto& p : pausing) {
+      GameObject* shown = GameObject::Find(p.popup);
+      if (!shown || !shown->activeInHierarchy()) continue;
+      if (auto* events = ui::EventSystem::Current()) (void)events->TapObject(p.button);
+    }
+  }
+
   // The end popups of a recorded level carry a button that watches the run just driven. It
   // is added while the level starts (the popups are built, hidden), not when they open.
   void OfferReplay() {
