@@ -11,6 +11,8 @@
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
@@ -94,6 +96,33 @@ TEST_F(ReplayPlayback, ARecordedCareerRunPlaysBackToTheSamePoseAndResult) {
   EXPECT_FALSE(flow::Replaying());
   EXPECT_TRUE(PlayerPrefs::IsOpen());
   EXPECT_EQ(flow::keys::Coins.Get(), coinsBefore);
+}
+
+TEST_F(ReplayPlayback, TheBestRunDrivesAlongAsAGhostThatNothingTouchesUnlessSwitchedOff) {
+  std::string result;
+  Pose pose;
+  ASSERT_FALSE(RecordLevelOne(result, pose).empty());
+
+  test::HarnessOptions o;
+  o.startScene = flow::kFirstCareerLevel;
+  o.dataDir = dir;
+  test::GameHarness h(o);
+  ASSERT_TRUE(h.RunUntil([] { return GameObject::FindWithTag(flow::tags::kCar) != nullptr; }, 5));
+  GameObject* ghost = GameObject::Find(content::replay::kGhostCar);
+  ASSERT_NE(ghost, nullptr) << "the level's best run drives along";
+  EXPECT_TRUE(ghost->GetComponentsInChildren<Collider>(true).empty()) << "nothing can hit the ghost";
+  EXPECT_EQ(ghost->GetComponentInChildren<Rigidbody>(true), nullptr);
+  const Vec3 start = ghost->transform().position();
+  h.Seconds(3);
+  // The player stands still; the ghost drives off along the best run.
+  EXPECT_GT(Magnitude(ghost->transform().position() - start), 10.0f);
+  EXPECT_LT(Magnitude(CarPose().position - start), 2.0f);
+
+  // The settings switch (its store key) takes the ghost away from the next start.
+  flow::keys::GhostCar.Set(0);
+  h.Relaunch(flow::kFirstCareerLevel);
+  ASSERT_TRUE(h.RunUntil([] { return GameObject::FindWithTag(flow::tags::kCar) != nullptr; }, 5));
+  EXPECT_EQ(GameObject::Find(content::replay::kGhostCar), nullptr);
 }
 
 TEST_F(ReplayPlayback, TheEndPopupOffersTheRunJustDrivenOnTheReplayScreen) {

@@ -561,7 +561,7 @@ int PrepareReplayRun(AppOptions& options) {
 void AddGhostSetting(Transform* panel) {
   if (!panel) return;
   auto caption = [] { return std::string("GHOST CAR: ") + (flow::keys::GhostCar.Get() == 1 ? "ON" : "OFF"); };
-  ui::Button* button = hud::LabelButton(kGhostSetting, panel, caption(), hud::kSlate, {320, 46}, {0, -134}, [] {});
+  ui::Button* button = hud::LabelButton(kGhostSetting, panel, caption(), hud::kSlate, {300, 34}, {0, -132}, [] {});
   Ref<ui::Button> ref = button;
   button->onClick.AddListener([ref, caption] {
     flow::keys::GhostCar.Set(flow::keys::GhostCar.Get() == 1 ? 0 : 1);
