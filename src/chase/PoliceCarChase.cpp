@@ -4,6 +4,7 @@
 
 #include "chase/CarAIControl.h"
 #include "chase/ChaseCameras.h"
+#include "flow/RunTapes.h"
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
 #include "flow/Tags.h"
@@ -247,6 +248,7 @@ void PoliceCarChase::EndChase(const char* reason) {
   if (CanvasManager_* hud = Hud()) hud->CashUpdate();
   Time::SetTimeScale(0);
   Log::Info("result: chase over wrecked {} coins {} reason {}", totalDestroyedAiCars, reward, reason);
+  flow::ReportRunEnd(flow::RunOutcome::Complete, Time::time(), reward);
 }
 
 void PoliceCarChase::CallFirebase(const std::string& eventTag, const std::string& eventParameter,

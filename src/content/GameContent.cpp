@@ -14,6 +14,7 @@
 #include "content/career/CareerContent.h"
 #include "content/cars/VehicleContent.h"
 #include "content/menus/MenuScenes.h"
+#include "content/replay/ReplayContent.h"
 #include "achievements/AchievementManager.h"
 #include "content/SceneList.h"
 #include "content/standin/StandInNavigation.h"
@@ -51,6 +52,7 @@ void RegisterGameContent() {
   RegisterAchievementService();
   cc::clips::RegisterGameClips();
   cc::RegisterRenderAssets();
+  replay::RegisterReplayContent();
 }
 
 void BeforeFirstScene(const cc::AppOptions& options) {
@@ -64,6 +66,7 @@ void BeforeFirstScene(const cc::AppOptions& options) {
   auto* navigation = cc::GameObject::Create("StandInNavigation");
   navigation->AddComponent<standin::StandInNavigation>();
   cc::DontDestroyOnLoad(navigation);
+  replay::StartReplayDirector();
   if (options.autoplay) {
     auto* player = cc::GameObject::Create("AutoPlayer");
     player->AddComponent<AutoPlayer>();

@@ -5,6 +5,7 @@
 #include "flow/AccessPoints.h"
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
+#include "flow/RunTapes.h"
 #include "flow/Tags.h"
 #include "flow/UiSound.h"
 #include "platform/core/Log.h"
@@ -81,6 +82,7 @@ void MobileInput::RepairCar() {
     if (CanvasManager_* hud = CanvasManager_::instance.Get()) hud->ShowInterstitial();
   GameObject* go = car.Get();
   if (!go) return;
+  flow::ReportPress(flow::RunPress::Repair);
   if (flow::CarTools* tools = flow::Access<flow::CarTools>::Get()) tools->Repair(*go);
 }
 
@@ -89,6 +91,7 @@ void MobileInput::ResetCarPos() {
     if (CanvasManager_* hud = CanvasManager_::instance.Get()) hud->ShowInterstitial();
   GameObject* go = car.Get();
   if (!go) return;
+  flow::ReportPress(flow::RunPress::Flip);
   if (flow::CarTools* tools = flow::Access<flow::CarTools>::Get()) tools->Flip(*go);
 }
 

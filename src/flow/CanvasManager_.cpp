@@ -1,5 +1,7 @@
 #include "flow/CanvasManager_.h"
 
+#include "flow/RunTapes.h"
+
 #include "flow/AccessPoints.h"
 #include "flow/CarSpawner.h"
 #include "flow/DrivingInput.h"
@@ -119,9 +121,11 @@ void CanvasManager_::Report(bool complete) {
               seconds, coins);
   else
     Log::Info("result: scene {} {} time {:.2f} s coins {}", index, complete ? "complete" : "failed", seconds, coins);
+  flow::ReportRunEnd(complete ? flow::RunOutcome::Complete : flow::RunOutcome::Failed, seconds, coins);
 }
 
 void CanvasManager_::ShowInterstitial() {
+  if (flow::Replaying()) return;  // a replay is watched, not played: no ads in it
   if (flow::AdService* ads = flow::Access<flow::AdService>::Get()) {
     ads->ShowInterstitial();
     return;
@@ -178,6 +182,7 @@ void CanvasManager_::skipCheckPoint_Gem() {
     const Vec3 along = level.ringPosition[static_cast<size_t>(c + 1)] - level.ringPosition[static_cast<size_t>(c - 1)];
     rotation = LookRotation(along, VehicleGlobals::worldUpDir);
   }
+  flow::ReportPress(flow::RunPress::SkipForGem);
   PlaceCarAtRing(c, rotation);
   flow::keys::Gems.Set(flow::keys::Gems.Get() - 1);
   CashUpdate();
@@ -203,6 +208,7 @@ Sequence CanvasManager_::CanSkip() {
   const int c = Collected(), L = RingCount();
   if (c < 1 || c >= L) co_return;
   GameObject* copy = levelmanager_->ringsobject[static_cast<size_t>(c)].Get();
+  flow::ReportPress(flow::RunPress::SkipForVideo);
   PlaceCarAtRing(c, copy ? copy->transform().rotation() : kQuatIdentity);
   SkipButtonDisable();
 }
@@ -223,6 +229,7 @@ void CanvasManager_::RespawnTocheckpoint() {
     Log::Error("respawn: the car has no rigid body");
     return;
   }
+  flow::ReportPress(flow::RunPress::Respawn);
   body->SetKinematic(true);
   body->SetVelocity(kVecZero);
   body->SetAngularVelocity(kVecZero);
@@ -325,9 +332,11 @@ void CanvasManager_::HideObject(GameObject* target) {
 
 void CanvasManager_::CallFirebase(const std::string& eventTag, const std::string& eventParameter,
                                   const std::string& parameterValue) {
+  if (flow::Replaying()) return;  // a replayed run was already reported when it was played
   if (!Analytics::LogEvent(eventTag, eventParameter, parameterValue)) Log::Info("FireBase Not Initialized");
 }
 
 void CanvasManager_::LogLevelEvent(const std::string& modeName, const std::string& modeStatus) {
+  if (flow::Replaying()) return;
   Analytics::LogAppEvent("GameMode", {{"ModeName", modeName}, {"ModeStatus", modeStatus}});
 }

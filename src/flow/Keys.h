@@ -119,6 +119,8 @@ inline const IntKey ShadowToggle{"ShadowToggle", 1};
 /// "Tilt" or "Button"; a missing value counts as "Button" everywhere.
 inline const StringKey GameMode{"GameMode", "Button"};
 inline const IntKey cam_Option{"cam_Option", 1};
+/// 1 = the best run of a career level drives along as a ghost car; 0 = no ghost.
+inline const IntKey GhostCar{"GhostCar", 1};
 
 // Rating and sharing.
 inline const IntKey EnableCount{"EnableCount", 0};

@@ -4,6 +4,7 @@
 
 #include "flow/CanvasManager_.h"
 #include "flow/CarSpawner.h"
+#include "flow/RunTapes.h"
 #include "flow/Keys.h"
 #include "flow/MatrialHandler.h"
 #include "flow/Scenes.h"
@@ -89,7 +90,7 @@ void LevelManager::Start() {
 
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (services::GameAnalytics::IsInitialized()) Analytics::ProgressionEvent(ProgressionStatus::Start, kGameVersion, level);
+  if (services::GameAnalytics::IsInitialized() && !flow::Replaying()) Analytics::ProgressionEvent(ProgressionStatus::Start, kGameVersion, level);
   CallFirebase("LevelStarted", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelStart", n);
 }
@@ -274,7 +275,7 @@ void LevelManager::LevelComplete() {
   if (AudioSource* source = audioSource_.Get()) source->Stop();
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (services::GameAnalytics::IsInitialized()) Analytics::ProgressionEvent(ProgressionStatus::Complete, kGameVersion, level);
+  if (services::GameAnalytics::IsInitialized() && !flow::Replaying()) Analytics::ProgressionEvent(ProgressionStatus::Complete, kGameVersion, level);
   CallFirebase("LevelComplete", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelComplete", n);
   if (gameover) return;
@@ -307,7 +308,7 @@ void LevelManager::LevelFail() {
   if (AudioSource* source = audioSource_.Get()) source->Stop();
   const int n = LevelNumber();
   const std::string level = std::to_string(n);
-  if (services::GameAnalytics::IsInitialized()) Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameVersion, level);
+  if (services::GameAnalytics::IsInitialized() && !flow::Replaying()) Analytics::ProgressionEvent(ProgressionStatus::Fail, kGameVersion, level);
   CallFirebase("LevelFailed", "CareerMode", level);
   LogLevelEvent("CareerMode", "LevelFail", n);
   if (CanvasManager_* hud = CanvasManager_::instance.Get()) hud->ShowInterstitial();
@@ -318,10 +319,12 @@ void LevelManager::LevelFail() {
 
 void LevelManager::CallFirebase(const std::string& eventTag, const std::string& eventParameter,
                                 const std::string& parameterValue) {
+  if (flow::Replaying()) return;  // a replayed run was already reported when it was played
   if (!Analytics::LogEvent(eventTag, eventParameter, parameterValue)) Log::Info("FireBase Not Initialized");
 }
 
 void LevelManager::LogLevelEvent(const std::string& modeName, const std::string& modeStatus, int levelNum) {
+  if (flow::Replaying()) return;
   Analytics::LogAppEvent("GameMode", {{"ModeName", modeName}, {"ModeStatus", modeStatus}, {"LevelNumber", levelNum}});
 }
 

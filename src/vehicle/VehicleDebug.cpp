@@ -2,6 +2,7 @@
 
 #include "flow/AccessPoints.h"
 #include "flow/Keys.h"
+#include "flow/RunTapes.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
@@ -39,9 +40,13 @@ Tools& SharedTools() {
 void VehicleDebug::Awake() { flow::Access<flow::CarTools>::Set(&SharedTools()); }
 
 void VehicleDebug::Update() {
-  if (Input::GetButtonDown(kResetRotationButton)) StartCoroutine(ResetRotation());
-  if (Input::GetButtonDown(kResetPositionButton) || transform().position().y < fallLimit)
-    StartCoroutine(ResetPosition());
+  if (Input::GetButtonDown(kResetRotationButton)) {
+    flow::ReportPress(flow::RunPress::Repair);
+    StartCoroutine(ResetRotation());
+  }
+  const bool resetKey = Input::GetButtonDown(kResetPositionButton);
+  if (resetKey) flow::ReportPress(flow::RunPress::Reset);
+  if (resetKey || transform().position().y < fallLimit) StartCoroutine(ResetPosition());
 }
 
 void VehicleDebug::RepairCar() { StartCoroutine(ResetRotation()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/RunTapes.h"
 #include "flow/AccessPoints.h"
 #include "flow/LevelManager.h"
 #include "flow/Tags.h"
@@ -193,6 +194,7 @@ bool CareerAutopilot::RecoverFromRollover(VehicleController& vc, float dt) {
   if (!tools) return false;
   Log::Info("autoplay: the car lies on its {}, flipping it back onto its wheels",
             Dot(vc.transform().up(), kVecUp) < -0.3f ? "roof" : "side");
+  flow::ReportPress(flow::RunPress::Flip);  // as the HUD's reset button would
   tools->Flip(vc.gameObject());
   ++flips;
   return true;

@@ -21,6 +21,7 @@
 #include "content/hud/HudWidgets.h"
 #include "content/hud/LevelRig.h"
 #include "controls/MobileInputGet.h"
+#include "flow/RunTapes.h"
 #include "flow/AccessPoints.h"
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
@@ -352,6 +353,7 @@ void ChaseAutopilot::Update() {
   if (stuckFor > 6) {
     stuckFor = 0;
     if (auto* tools = flow::Access<flow::CarTools>::Get()) {
+      flow::ReportPress(flow::RunPress::Reset);
       tools->Reset(*car);
       ++resets;
       Log::Info("autoplay: reset the car off a wall");
@@ -374,6 +376,7 @@ void ChaseAutopilot::Update() {
       scuffle = 0;
       // The reset button's own call (the button may be hidden in a layout without it).
       if (auto* tools = flow::Access<flow::CarTools>::Get()) {
+        flow::ReportPress(flow::RunPress::Reset);
         tools->Reset(*car);
         ++resets;
         Log::Info("autoplay: reset the car to get a run-up");

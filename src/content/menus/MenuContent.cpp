@@ -3,6 +3,7 @@
 #include "content/menus/GarageContent.h"
 #include "content/menus/MenuArt.h"
 #include "content/menus/MenuScenes.h"
+#include "content/replay/ReplayContent.h"
 #include "flow/Tags.h"
 #include "menus/SettingPanel.h"
 #include "platform/core/GameObject.h"
@@ -80,6 +81,7 @@ Transform* BuildSettingPanel(Transform* parent, bool inMainMenu) {
     }
     ref->gameObject().SetActive(false);
   });
+  replay::AddGhostSetting(p);
   panel->gameObject().SetActive(false);
   return p;
 }

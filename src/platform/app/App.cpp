@@ -127,7 +127,7 @@ bool ParseSafeArea(const std::string& text, float (&area)[4]) {
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, bool& wantsHelp,
-                      std::string& error) {
+                      std::string& error, const std::vector<GameOption>& gameOptions) {
   wantsHelp = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -210,8 +210,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, bool&
       }
       o.safeAreaSet = true;
     } else {
-      error = "unknown option '" + a + "'";
-      return false;
+      const GameOption* game = nullptr;
+      for (const GameOption& option : gameOptions)
+        if (a == "--" + option.name) game = &option;
+      if (!game) {
+        error = "unknown option '" + a + "'";
+        return false;
+      }
+      if (!game->valueName.empty()) {
+        if (!value(v)) return false;
+        if (v.empty()) {
+          error = a + " needs " + game->valueName + ", not an empty value";
+          return false;
+        }
+      } else {
+        v.clear();
+      }
+      o.gameOptions.emplace_back(game->name, v);
     }
   }
   return true;
@@ -243,7 +258,14 @@ static void PrintUsage(std::ostream& to, const GameHooks& hooks) {
   to << kUsage;
   for (const GameHooks::Command& command : hooks.commands)
     to << "       crashcourse " << command.name << " " << command.usage << "\n";
-  to << kOptions << hooks.extraHelp;
+  to << kOptions;
+  for (const GameOption& option : hooks.options) {
+    std::string left = "  --" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+    if (left.size() < 22) left.resize(22, ' ');
+    else left += ' ';
+    to << left << option.help << "\n";
+  }
+  to << hooks.extraHelp;
 }
 
 static int StartScene(const AppOptions& o) {
@@ -264,7 +286,7 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
   AppOptions options;
   bool wantsHelp = false;
   std::string error;
-  if (!ParseCommandLine(args, options, wantsHelp, error)) {
+  if (!ParseCommandLine(args, options, wantsHelp, error, hooks.options)) {
     std::cerr << "crashcourse: " << error << "\n";
     PrintUsage(std::cerr, hooks);
     return 2;
@@ -286,6 +308,14 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
   Application::SetHeadless(options.headless);
   Log::OpenFile((std::filesystem::path(options.dataDir) / "crashcourse.log").string());
   PlayerPrefs::Open(options.dataDir);
+  if (hooks.prepareRun) {
+    const int stop = hooks.prepareRun(options);
+    if (stop >= 0) {
+      PlayerPrefs::Close();
+      Log::OpenFile("");
+      return stop;
+    }
+  }
 
   if (hooks.registerContent) hooks.registerContent();
   int exitCode = 0;

@@ -2,6 +2,7 @@
 // The game's executable: command line, data folder, backends and the main loop.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cc {
@@ -24,6 +25,22 @@ struct AppOptions {
   /// trying phone layouts on a desktop (which has none: the whole window is safe).
   bool safeAreaSet = false;
   float safeArea[4] = {0, 0, 0, 0};
+  /// The game's own options (GameHooks::options) given on the command line: name without the
+  /// dashes, and its value ("" for a flag).
+  std::vector<std::pair<std::string, std::string>> gameOptions;
+  /// The value of the game option `name` (without dashes), or null when it was not given.
+  const std::string* GameOption(const std::string& name) const {
+    for (const auto& [key, value] : gameOptions)
+      if (key == name) return &value;
+    return nullptr;
+  }
+};
+
+/// An option the game adds to the command line: `--<name> VALUE` (or a flag without a value).
+struct GameOption {
+  std::string name;       ///< without the dashes
+  std::string valueName;  ///< shown in the help ("FILE"); empty for a flag
+  std::string help;       ///< one line
 };
 
 /// What the game plugs into the platform's executable.
@@ -43,13 +60,20 @@ struct GameHooks {
     std::function<int(const std::vector<std::string>&)> run;
   };
   std::vector<Command> commands;
+  /// Game options accepted beside the platform's own; their values land in
+  /// AppOptions::gameOptions.
+  std::vector<GameOption> options;
+  /// Runs after the command line is read and the data folder and the store are open, before
+  /// the content is registered. It may change the options (the start scene). Returns < 0 to
+  /// go on, or the exit code to stop with (having said why in one line).
+  std::function<int(AppOptions&)> prepareRun;
 };
 
 /// Parses the command line. Returns false and fills `error` on bad input: unknown options,
 /// missing or empty values, and numbers that are not finite decimals in range (whole
 /// numbers where a count or an index is meant).
 [[nodiscard]] bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, bool& wantsHelp,
-                      std::string& error);
+                      std::string& error, const std::vector<GameOption>& gameOptions = {});
 /// The default data folder: $XDG_DATA_HOME/crashcourse, else ~/.local/share/crashcourse.
 std::string DefaultDataDir();
 /// The refresh rate of the game window's display in Hz, or 0 when unknown.

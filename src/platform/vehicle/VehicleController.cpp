@@ -96,6 +96,7 @@ void VehicleController::UpdateSteering(float dt) {
 }
 
 void VehicleController::FixedUpdate() {
+  if (beforeStep) beforeStep(*this);
   Rigidbody* rb = body.Get();
   if (!rb || rb->isKinematic() || !rb->Enabled()) return;
   const float dt = Time::fixedDeltaTime();

@@ -12,6 +12,7 @@
 // car when it awakes; lists may also be filled by the car's builder. The parts only store
 // their settings and state: the controller calls them, so the order never depends on
 // which component happened to be created first.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ class VehicleController : public Component {
 
   /// The boost button is held (the motor reads it itself).
   bool boostButton = false;
+  /// Called at the start of every physics step of the car, before the inputs are read (also
+  /// while the body is kinematic): a run's tape reads the inputs here, and a tape played
+  /// back sets them, so both see exactly what the step uses.
+  std::function<void(VehicleController&)> beforeStep;
   /// Braking at a standstill drives backwards.
   bool brakeIsReverse = true;
   /// A negative accelerator value brakes (keyboard axes give one value for both).
