@@ -19,6 +19,7 @@
 #include "content/SceneList.h"
 #include "content/standin/StandInNavigation.h"
 #include "content/welcome/WelcomeLevel.h"
+#include "flow/RunTapes.h"
 #include "flow/Scenes.h"
 #include "platform/app/App.h"
 #include "platform/audio/GameClips.h"
@@ -57,7 +58,8 @@ void RegisterGameContent() {
 
 void BeforeFirstScene(const cc::AppOptions& options) {
   SetAutoplayEnabled(options.autoplay);
-  CreateAnalyticsObjects();
+  // A replay is watched, not played: it reports nothing to analytics.
+  if (!flow::Replaying()) CreateAnalyticsObjects();
   promo::SetPromoAssetsFolder(cc::Application::assetsPath());
   if (!options.promoConfig.empty()) promo::SetPromoConfigFile(options.promoConfig);
   // A run started straight in a later scene with a promotion configuration brings the
