@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/DrivingAssist.h"
@@ -164,6 +166,32 @@ void FollowAI::FixedUpdate() {
   }
 }
 
+bool FollowAI::SpotIsClear(const Vec3& spot) const {
+  // Another car or prop there: landing inside it would have the solver throw both apart.
+  // The ground and the walls are fixed colliders; they only matter if the spot is inside
+  // them, which the raised centre keeps clear of on open ground.
+  for (Collider* c : Physics::OverlapSphere(spot + VehicleGlobals::worldUpDir * kLandingClearance, kLandingRadius,
+                                            Physics::kAllLayers, QueryTriggerInteraction::Ignore)) {
+    Rigidbody* body = c->attachedRigidbody();
+    if (body && &body->gameObject() != &gameObject()) return false;
+  }
+  return true;
+}
+
+Vec3 FollowAI::ClearSpotNear(const Vec3& spot, const Vec3& look) const {
+  // The target point of a chase is the target car itself: try it, then back along the way
+  // in, then to the sides, a car's length at a time.
+  const Vec3 back = -Normalized(Vec3(look.x, 0, look.z) + Vec3(0, 0, 1e-6f));
+  const Vec3 side = Cross(VehicleGlobals::worldUpDir, back);
+  const Vec3 tries[] = {Vec3(0), back, back * 2.0f, side, -side, back * 3.0f, back + side, back - side};
+  for (const Vec3& offset : tries) {
+    const Vec3 at = spot + offset * kLandingStep;
+    if (SpotIsClear(at)) return at;
+  }
+  Log::Info("chase AI: {} finds no clear spot near its target point and lands on it", gameObject().name);
+  return spot;
+}
+
 Sequence FollowAI::ReverseReset() {
   co_await WaitFixedStep();
   Vec3 look = kVecForward;
@@ -171,7 +199,10 @@ Sequence FollowAI::ReverseReset() {
     if (Waypoint* w = targetWaypoint.Get())
       if (Waypoint* next = w->nextPoint.Get()) look = next->transform().position() - point;
   if (SqrMagnitude(look) < 1e-6f) look = kVecForward;
-  transform().SetPositionAndRotation(point, LookRotation(look, VehicleGlobals::worldUpDir));
+  const Vec3 landing = ClearSpotNear(point, look);
+  transform().SetPositionAndRotation(landing, LookRotation(look, VehicleGlobals::worldUpDir));
+  Log::Info("chase AI: {} was stuck and is put back on its way at ({:.0f}, {:.0f}, {:.0f})", gameObject().name,
+            landing.x, landing.y, landing.z);
   if (Rigidbody* body = rb.Get()) {
     body->SetVelocity(Vec3(0));
     body->SetAngularVelocity(Vec3(0));
