@@ -10,6 +10,7 @@
 #include "chase/ChaseCameras.h"
 #include "chase/FollowAI.h"
 #include "chase/PoliceCarChase.h"
+#include "chase/PoliceRecovery.h"
 #include "chase/SimpleAICars.h"
 #include "content/AutoPlayer.h"
 #include "content/career/CareerContent.h"
@@ -285,6 +286,7 @@ void RegisterChaseContent() {
   AddPoliceCarBuildHook([](PoliceCarParts& parts) {
     if (parts.wreck) return;
     auto* driver = parts.root->AddComponent<CarAIControl>();
+    parts.root->AddComponent<PoliceRecovery>();
     // Police cars close in flat out: they mean to ram, and a ram at speed is what wrecks them.
     driver->m_BrakeCondition = CarAIControl::BrakeCondition::NeverBrake;
     if (auto* controller = parts.root->GetComponent<CarController>()) {
