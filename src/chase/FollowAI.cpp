@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -24,6 +25,15 @@ void FollowAI::Awake() {
 }
 
 void FollowAI::Start() {
+  // How high the car's origin rides above the road, read where it was put down.
+  {
+    const Vec3 up = VehicleGlobals::worldUpDir;
+    float nearest = std::numeric_limits<float>::max();
+    for (const RaycastHit& hit : Physics::RaycastAll(transform().position() + up * 0.5f, -up, kGroundProbe,
+                                                     Physics::kAllLayers, QueryTriggerInteraction::Ignore))
+      if (!hit.rigidbody && hit.distance < nearest) nearest = hit.distance;
+    if (nearest < kGroundProbe) rideHeight = Clamp(nearest - 0.5f, 0.0f, 2.0f);
+  }
   // The scene sets the fields after the component is made: take the speed now.
   initialSpeed = speed;
   InitializeTarget();
@@ -186,10 +196,26 @@ Vec3 FollowAI::ClearSpotNear(const Vec3& spot, const Vec3& look) const {
   const Vec3 tries[] = {Vec3(0), back, back * 2.0f, side, -side, back * 3.0f, back + side, back - side};
   for (const Vec3& offset : tries) {
     const Vec3 at = spot + offset * kLandingStep;
-    if (SpotIsClear(at)) return at;
+    if (SpotIsClear(at)) return OnTheGround(at);
   }
   Log::Info("chase AI: {} finds no clear spot near its target point and lands on it", gameObject().name);
-  return spot;
+  return OnTheGround(spot);
+}
+
+Vec3 FollowAI::OnTheGround(const Vec3& spot) const {
+  // A waypoint lies on the road: a car put there with its body at road level would sit
+  // sunk in it. Stand it on the scenery under the spot at its driving height instead.
+  const Vec3 up = VehicleGlobals::worldUpDir;
+  const float ride = rideHeight;
+  float nearest = std::numeric_limits<float>::max();
+  Vec3 ground = spot;
+  for (const RaycastHit& hit : Physics::RaycastAll(spot + up * kGroundProbe, -up, kGroundProbe * 2, Physics::kAllLayers,
+                                                   QueryTriggerInteraction::Ignore)) {
+    if (hit.rigidbody || hit.distance >= nearest) continue;
+    nearest = hit.distance;
+    ground = hit.point;
+  }
+  return ground + up * ride;
 }
 
 Sequence FollowAI::ReverseReset() {

@@ -891,6 +891,8 @@ void PhysicsWorld::Impl::CarryJointedBodies() {
                                                                 carrier.getCenterOfMassPosition()));
       carried.setAngularVelocity(carrier.getAngularVelocity());
       carried.activate(true);
+      if (btBroadphaseProxy* proxy = carried.getBroadphaseHandle())
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
       // Drawn from where it lands, like the body that carried it.
       other->jumped = true;
       teleports.emplace_back(other, move);
