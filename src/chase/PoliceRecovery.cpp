@@ -93,7 +93,16 @@ void PoliceRecovery::PutBack() {
   Transform& t = transform();
   Vec3 at = t.position() + Vec3(0, 1, 0);
   Quat rotation = Euler(0, t.eulerAngles().y, 0);
-  if (hasGoodPose && ClearOfOthers(goodPosition, gameObject())) {
+  // Where it last drove freely, unless that is where it is stuck now (on a ramp's edge, say):
+  // then upright on the spot, turned towards its target.
+  const bool goodIsHere = Distance(goodPosition, t.position()) < 8;
+  if (!hasGoodPose || goodIsHere) {
+    if (CarAIControl* ai = driver.Get(); ai && ai->m_Target) {
+      Vec3 toward = ai->m_Target->position() - t.position();
+      toward.y = 0;
+      if (SqrMagnitude(toward) > 1) rotation = LookRotation(Normalized(toward));
+    }
+  } else if (ClearOfOthers(goodPosition, gameObject())) {
     at = goodPosition + Vec3(0, 0.5f, 0);
     rotation = goodRotation;
   }

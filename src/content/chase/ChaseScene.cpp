@@ -252,6 +252,9 @@ class RoamingChaser : public Component {
     car->tag = flow::tags::kUntagged;
     for (MobileInputGet* input : car->GetComponentsInChildren<MobileInputGet>(true)) Destroy(input);
     if (auto* health = car->GetComponent<VehicleHealth>()) health->isAI = true;
+    // Its reverse attempts back out on the brake, and nobody changes its gears for it.
+    if (auto* controller = car->GetComponent<VehicleController>()) controller->brakeIsReverse = true;
+    if (auto* gears = car->GetComponentInChildren<Transmission>()) gears->automatic = true;
     auto* driver = car->AddComponent<FollowAI>();
     driver->followDistance = 6;
     driver->speed = 0.8f;
