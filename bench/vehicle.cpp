@@ -1,20 +1,38 @@
-// Cost of driving: one player car and twelve police cars lapping the test track, physics
-// and vehicles together, against bare Bullet stepping thirteen of its own ray-cast vehicles
-// of the same mass and size on the same kind of ground, measured side by side in one run.
+// Cost of driving, against bare Bullet stepping thirteen of its own ray-cast vehicles of the
+// same mass and size on the same kind of ground, measured side by side in one run:
+// - one player car and twelve police cars lapping the test track;
+// - the police chase: the chase yard with the player's car on the scripted player's driver
+//   and twelve police cars on their driver, hunting it, ramming, denting and being wrecked
+//   (a wrecked car is replaced by a fresh one at a spawn point, so twelve are always on).
 //
 // Counters: game_us and bullet_us are the cost of one 0.02 s step (for the game a whole
 // frame with exactly one physics step), ratio = game / bullet, and simulated_s_per_wall_s
-// for the game alone.
+// for the game alone; the chase also counts its wrecks.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "chase/CarAIControl.h"
+#include "chase/PoliceCarChase.h"
+#include "content/GameContent.h"
 #include "content/TestTrack.h"
+#include "content/cars/VehicleContent.h"
+#include "content/chase/ChaseScene.h"
+#include "flow/Scenes.h"
+#include "flow/Tags.h"
+#include "platform/app/App.h"
+#include "platform/core/Application.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/PlayerPrefs.h"
 #include "content/cars/TestTrackDriver.h"
 #include "content/cars/VehicleContent.h"
 #include "platform/core/Engine.h"
@@ -205,5 +223,110 @@ void BM_PlayerAndTwelvePoliceCarsOnTheTestTrack(benchmark::State& state) {
   state.counters["simulated_s_per_wall_s"] = gameSeconds > 0 ? n * kStep / gameSeconds : 0;
 }
 BENCHMARK(BM_PlayerAndTwelvePoliceCarsOnTheTestTrack)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+/// The game's police chase in its yard, headless as `--headless` runs it: the player's car on
+/// the scripted player's driver, twelve police cars on theirs. Its objective and wave popups
+/// are accepted at once; the countdown is stretched so the chase never ends while timed.
+class GameChase {
+ public:
+  GameChase() {
+    dir = std::filesystem::temp_directory_path() / ("cc-bench-chase-" + std::to_string(std::rand()));
+    std::filesystem::create_directories(dir);
+    content::RegisterGameContent();
+    cc::Application::SetPersistentDataPath(dir.string());
+    cc::Application::SetHeadless(true);
+    cc::PlayerPrefs::Open(dir.string());
+    engine = std::make_unique<cc::Engine>();
+    cc::InstallHeadlessBackends();
+    cc::AppOptions app;
+    app.headless = true;
+    app.dataDir = dir.string();
+    content::BeforeFirstScene(app);
+    cc::SceneManager::LoadScene(flow::kPoliceChase);
+    engine->FinishPendingLoad();
+    for (int i = 0; i < 5; ++i) engine->Frame(kStep);
+    chase = cc::FindObjectOfType<PoliceCarChase>();
+    if (chase) {
+      chase->levelTime = 1e6f;
+      chase->AcceptObjetive();
+    }
+    cc::GameObject::Create("ChaseAutopilot")->AddComponent<content::chase::ChaseAutopilot>();
+    TopUp();
+  }
+  ~GameChase() {
+    engine.reset();
+    cc::PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+
+  /// Twelve police cars on the player's car: a wrecked one is made good at a spawn point.
+  void TopUp() {
+    cc::GameObject* player = cc::GameObject::FindWithTag(flow::tags::kCar);
+    if (!player) return;
+    int live = 0;
+    for (CarAIControl* police : cc::FindObjectsOfType<CarAIControl>())
+      if (police->m_Driving) ++live;
+    for (; live < kPoliceCars; ++live) {
+      const float a = 2 * cc::kPi * static_cast<float>(spawned++) / kPoliceCars;
+      const cc::Vec3 at{std::cos(a) * 120, 0.6f, std::sin(a) * 120};
+      cc::GameObject* car = cc::Resources::Instantiate(content::kPoliceCarPrefab, at, cc::LookRotation(-at));
+      if (auto* ai = car ? car->GetComponent<CarAIControl>() : nullptr) ai->SetTarget(&player->transform());
+    }
+  }
+  /// One frame of 0.02 s. A wave popup is accepted as soon as it opens (it pauses the
+  /// game); a wreck's slow motion gives frames without a physics step, so the caller counts
+  /// the steps that ran.
+  void Step() {
+    if (chase && chase->CarChaseStates_ == PoliceCarChase::CarChaseStates::showMission && cc::Time::timeScale() == 0)
+      chase->AcceptMission();
+    engine->Frame(kStep);
+    if (++frames % 50 == 0) TopUp();
+  }
+  static int64_t PhysicsSteps() { return cc::PhysicsWorld::Get().stats().steps; }
+  int wrecks() const { return chase ? chase->totalDestroyedAiCars : 0; }
+
+ private:
+  std::filesystem::path dir;
+  std::unique_ptr<cc::Engine> engine;
+  PoliceCarChase* chase = nullptr;
+  int spawned = 0;
+  int frames = 0;
+};
+
+void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
+  cc::Log::SetConsole(false);
+  GameChase game;
+  BareBulletTrack bare;
+  for (int i = 0; i < 100; ++i) {  // the police set off; the bare cars start rolling
+    game.Step();
+    bare.Step();
+  }
+  double gameSeconds = 0, bareSeconds = 0;
+  int64_t gameSteps = 0, bareSteps = 0;
+  for (auto _ : state) {
+    // A batch of the game's frames until it has run kBatch physics steps, then as many
+    // bare steps.
+    const int64_t before = GameChase::PhysicsSteps();
+    const Clock::time_point t0 = Clock::now();
+    for (int frames = 0; GameChase::PhysicsSteps() - before < kBatch && frames < 20 * kBatch; ++frames) game.Step();
+    const Clock::time_point t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) bare.Step();
+    const Clock::time_point t2 = Clock::now();
+    gameSeconds += Seconds(t1 - t0);
+    bareSeconds += Seconds(t2 - t1);
+    gameSteps += GameChase::PhysicsSteps() - before;
+    bareSteps += kBatch;
+    state.SetIterationTime(Seconds(t1 - t0));
+  }
+  const double n = static_cast<double>(std::max<int64_t>(gameSteps, 1));
+  const double gameUs = 1e6 * gameSeconds / n, bareUs = 1e6 * bareSeconds / static_cast<double>(bareSteps);
+  state.counters["game_us"] = gameUs;
+  state.counters["bullet_us"] = bareUs;
+  state.counters["ratio"] = bareUs > 0 ? gameUs / bareUs : 0;
+  state.counters["simulated_s_per_wall_s"] = gameSeconds > 0 ? n * kStep / gameSeconds : 0;
+  state.counters["wrecks"] = game.wrecks();
+}
+BENCHMARK(BM_PoliceChaseWithTwelvePoliceCars)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(10);
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/DrivingAssist.h"
@@ -22,6 +25,15 @@ void FollowAI::Awake() {
 }
 
 void FollowAI::Start() {
+  // How high the car's origin rides above the road, read where it was put down.
+  {
+    const Vec3 up = VehicleGlobals::worldUpDir;
+    float nearest = std::numeric_limits<float>::max();
+    for (const RaycastHit& hit : Physics::RaycastAll(transform().position() + up * 0.5f, -up, kGroundProbe,
+                                                     Physics::kAllLayers, QueryTriggerInteraction::Ignore))
+      if (!hit.rigidbody && hit.distance < nearest) nearest = hit.distance;
+    if (nearest < kGroundProbe) rideHeight = Clamp(nearest - 0.5f, 0.0f, 2.0f);
+  }
   // The scene sets the fields after the component is made: take the speed now.
   initialSpeed = speed;
   InitializeTarget();
@@ -164,6 +176,48 @@ void FollowAI::FixedUpdate() {
   }
 }
 
+bool FollowAI::SpotIsClear(const Vec3& spot) const {
+  // Another car or prop there: landing inside it would have the solver throw both apart.
+  // The ground and the walls are fixed colliders; they only matter if the spot is inside
+  // them, which the raised centre keeps clear of on open ground.
+  for (Collider* c : Physics::OverlapSphere(spot + VehicleGlobals::worldUpDir * kLandingClearance, kLandingRadius,
+                                            Physics::kAllLayers, QueryTriggerInteraction::Ignore)) {
+    Rigidbody* body = c->attachedRigidbody();
+    if (body && &body->gameObject() != &gameObject()) return false;
+  }
+  return true;
+}
+
+Vec3 FollowAI::ClearSpotNear(const Vec3& spot, const Vec3& look) const {
+  // The target point of a chase is the target car itself: try it, then back along the way
+  // in, then to the sides, a car's length at a time.
+  const Vec3 back = -Normalized(Vec3(look.x, 0, look.z) + Vec3(0, 0, 1e-6f));
+  const Vec3 side = Cross(VehicleGlobals::worldUpDir, back);
+  const Vec3 tries[] = {Vec3(0), back, back * 2.0f, side, -side, back * 3.0f, back + side, back - side};
+  for (const Vec3& offset : tries) {
+    const Vec3 at = spot + offset * kLandingStep;
+    if (SpotIsClear(at)) return OnTheGround(at);
+  }
+  Log::Info("chase AI: {} finds no clear spot near its target point and lands on it", gameObject().name);
+  return OnTheGround(spot);
+}
+
+Vec3 FollowAI::OnTheGround(const Vec3& spot) const {
+  // A waypoint lies on the road: a car put there with its body at road level would sit
+  // sunk in it. Stand it on the scenery under the spot at its driving height instead.
+  const Vec3 up = VehicleGlobals::worldUpDir;
+  const float ride = rideHeight;
+  float nearest = std::numeric_limits<float>::max();
+  Vec3 ground = spot;
+  for (const RaycastHit& hit : Physics::RaycastAll(spot + up * kGroundProbe, -up, kGroundProbe * 2, Physics::kAllLayers,
+                                                   QueryTriggerInteraction::Ignore)) {
+    if (hit.rigidbody || hit.distance >= nearest) continue;
+    nearest = hit.distance;
+    ground = hit.point;
+  }
+  return ground + up * ride;
+}
+
 Sequence FollowAI::ReverseReset() {
   co_await WaitFixedStep();
   Vec3 look = kVecForward;
@@ -171,7 +225,10 @@ Sequence FollowAI::ReverseReset() {
     if (Waypoint* w = targetWaypoint.Get())
       if (Waypoint* next = w->nextPoint.Get()) look = next->transform().position() - point;
   if (SqrMagnitude(look) < 1e-6f) look = kVecForward;
-  transform().SetPositionAndRotation(point, LookRotation(look, VehicleGlobals::worldUpDir));
+  const Vec3 landing = ClearSpotNear(point, look);
+  transform().SetPositionAndRotation(landing, LookRotation(look, VehicleGlobals::worldUpDir));
+  Log::Info("chase AI: {} was stuck and is put back on its way at ({:.0f}, {:.0f}, {:.0f})", gameObject().name,
+            landing.x, landing.y, landing.z);
   if (Rigidbody* body = rb.Get()) {
     body->SetVelocity(Vec3(0));
     body->SetAngularVelocity(Vec3(0));

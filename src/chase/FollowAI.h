@@ -74,6 +74,18 @@ class FollowAI : public cc::Component {
 
  private:
   cc::Sequence ReverseReset();
+  /// No other body within a car's reach of `spot` (world point on the ground).
+  bool SpotIsClear(const cc::Vec3& spot) const;
+  /// `spot` if clear, else the nearest clear try behind or beside it (heading `look`).
+  cc::Vec3 ClearSpotNear(const cc::Vec3& spot, const cc::Vec3& look) const;
+  /// `spot` moved onto the fixed scenery below or above it, at the car's ride height.
+  cc::Vec3 OnTheGround(const cc::Vec3& spot) const;
+  static constexpr float kGroundProbe = 6;
+  /// Metres from the road to the car's origin; 0.6 until measured where the car starts.
+  float rideHeight = 0.6f;
+  /// A car is about 4.6 m long: a sphere of 3 m round a point 1 m up covers one, and a
+  /// landing step of 6 m puts a clear car's length between the two.
+  static constexpr float kLandingRadius = 3, kLandingClearance = 1, kLandingStep = 6;
   cc::Sequence ResetRotation();
 
   cc::Ref<cc::Rigidbody> rb;

@@ -216,7 +216,7 @@ void RegisterTestTrackScene(int buildIndex) {
   SceneManager::Register(buildIndex, flow::kTestTrackName, [](Scene&) {
     TestTrackOptions options;
     options.driver = AutoplayEnabled();
-    BuildTestTrack(options);
+    AddLoopFollower(BuildTestTrack(options).loop);
   });
 }
 

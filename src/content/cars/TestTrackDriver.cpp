@@ -1,6 +1,17 @@
 #include "content/cars/TestTrackDriver.h"
 
 #include <cmath>
+#include <string>
+
+#include "chase/FollowAI.h"
+#include "content/cars/CarTable.h"
+#include "content/cars/ExtraCars.h"
+#include "controls/MobileInputGet.h"
+#include "flow/Tags.h"
+#include "platform/core/Resources.h"
+#include "platform/vehicle/Transmission.h"
+#include "platform/vehicle/VehicleGlobals.h"
+#include "vehicle/VehicleHealth.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -83,6 +94,54 @@ void TestTrackDriver::FixedUpdate() {
   if (speed < wanted) accel = Clamp01((wanted - speed) * 0.35f + 0.2f);
   else brake = Clamp01((speed - wanted) * 0.15f);
   Drive(steer, accel, brake);
+}
+
+void LoopLaps::Start() { lapStart = Time::time(); }
+
+void LoopLaps::Update() {
+  auto* driver = gameObject().GetComponent<FollowAI>();
+  Waypoint* start = first.Get();
+  if (!driver || !start) return;
+  Transform* now = driver->target.Get();
+  if (now == heading.Get()) return;
+  const bool wasSet = static_cast<bool>(heading);
+  heading = now;
+  if (!wasSet) return;
+  ++waypointsPassed;
+  if (now == &start->transform()) {
+    ++laps;
+    Log::Info("test track: {} finished lap {} on the chase AI driver in {:.1f} s", gameObject().name, laps,
+              Time::time() - lapStart);
+    lapStart = Time::time();
+  }
+}
+
+GameObject* AddLoopFollower(const std::vector<Waypoint*>& loop) {
+  if (loop.empty()) return nullptr;
+  Waypoint* first = loop.front();
+  Waypoint* before = loop.back();
+  const Vec3 from = before->transform().position();
+  const Vec3 heading = first->transform().position() - from;
+  // The second car of the garage, so it looks unlike the player's usual first car.
+  const CarSpec& spec = GarageCars()[kGarageCarCount > 1 ? 1 : 0];
+  GameObject* car = Resources::Instantiate(std::string(flow::names::kPlayerCarsFolder) + spec.name,
+                                           from + Vec3(0, 0.6f, 0), LookRotation(heading, VehicleGlobals::worldUpDir));
+  if (!car) return nullptr;
+  car->name = kLoopFollowerName;
+  car->tag = flow::tags::kUntagged;
+  // Nobody's keys or touch buttons drive it.
+  if (auto* keys = car->GetComponent<VehicleKeyboardInput>()) keys->SetEnabled(false);
+  for (MobileInputGet* input : car->GetComponentsInChildren<MobileInputGet>(true)) Destroy(input);
+  if (auto* health = car->GetComponent<VehicleHealth>()) health->isAI = true;
+  // The reverse attempts back out on the brake once the car stands.
+  if (auto* controller = car->GetComponent<VehicleController>()) controller->brakeIsReverse = true;
+  if (auto* gears = car->GetComponentInChildren<Transmission>()) gears->automatic = true;
+  auto* driver = car->AddComponent<FollowAI>();
+  driver->speed = 0.8f;
+  driver->Follow(&first->transform());
+  car->AddComponent<LoopLaps>()->first = first;
+  Log::Info("test track: {} follows the loop of {} waypoints on the chase AI driver", spec.title, loop.size());
+  return car;
 }
 
 }  // namespace content

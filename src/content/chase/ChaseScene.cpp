@@ -10,6 +10,7 @@
 #include "chase/ChaseCameras.h"
 #include "chase/FollowAI.h"
 #include "chase/PoliceCarChase.h"
+#include "chase/PoliceRecovery.h"
 #include "chase/SimpleAICars.h"
 #include "content/AutoPlayer.h"
 #include "content/career/CareerContent.h"
@@ -40,6 +41,7 @@
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Surfaces.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Transmission.h"
 #include "platform/vehicle/VehicleController.h"
@@ -105,36 +107,95 @@ void BuildParkedCar(const Vec3& at, float yaw, const Color& paint) {
   idle->brakeLight = lampRenderer;
 }
 
+// Gives every mesh of a built piece the shared surface of `kind`, tiled in world metres.
+void Dress(GameObject* piece, Surface kind, const Color& tint = Color::White(), float tileMetres = 4) {
+  if (!piece) return;
+  SurfaceOptions options;
+  options.tint = tint;
+  options.tileMetres = tileMetres;
+  const std::shared_ptr<Material> look = SurfaceMaterial(kind, options);
+  for (MeshRenderer* r : piece->GetComponentsInChildren<MeshRenderer>(true)) r->SetSharedMaterial(look);
+}
+
+// A piece of scenery to look at only: no collider (beyond the wall no car can reach it).
+GameObject* Backdrop(const char* name, const Vec3& size, const Vec3& center, Surface kind, const Color& tint,
+                     float yaw = 0, float pitch = 0) {
+  GameObject* go = GameObject::Create(name);
+  go->transform().SetPositionAndRotation(center, Euler(pitch, yaw, 0));
+  go->AddComponent<MeshFilter>(MeshBuilders::Box(size));
+  SurfaceOptions options;
+  options.tint = tint;
+  options.tileMetres = 6;
+  go->AddComponent<MeshRenderer>(SurfaceMaterial(kind, options));
+  return go;
+}
+
+// What lies outside the yard's wall: a grass verge, an earth bank leaning on the wall so its
+// edge reads as the end of the yard from any jump, and the backs of warehouses beyond.
+void BuildYardSurroundings() {
+  const Color grass(0.75f, 0.9f, 0.7f, 1), earth(0.8f, 0.7f, 0.55f, 1), far(0.7f, 0.72f, 0.78f, 1);
+  GameObject* verge = GameObject::Create("Verge");
+  verge->transform().SetPosition({0, -0.02f, 0});
+  verge->AddComponent<MeshFilter>(MeshBuilders::Plane(1600, 1600, 16, 16));
+  SurfaceOptions grassLook;
+  grassLook.tint = grass;
+  grassLook.tileMetres = 8;
+  verge->AddComponent<MeshRenderer>(SurfaceMaterial(Surface::Grass, grassLook));
+  // The bank: a slab tilted back from the top of the wall down to the verge, on each side.
+  constexpr float kBankRun = 24, kBankRise = 7;
+  const float slope = std::atan2(kBankRise, kBankRun) * kRad2Deg;
+  const float slant = std::sqrt(kBankRun * kBankRun + kBankRise * kBankRise);
+  for (int side = 0; side < 4; ++side) {
+    const float yaw = 90.0f * static_cast<float>(side);
+    const Quat turn = Euler(0, yaw, 0);
+    const Vec3 out = turn * Vec3(0, 0, 1);
+    const Vec3 centre = out * (kWall + 1 + kBankRun * 0.5f) + Vec3(0, kBankRise * 0.5f - 0.5f, 0);
+    Backdrop("Bank", {2 * kWall + 2 * kBankRun + 8, 1, slant}, centre, Surface::Dirt, earth, yaw, slope);
+  }
+  // Warehouse backs and a water tower on the skyline beyond the bank.
+  const struct {
+    Vec3 at, size;
+  } sheds[] = {{{-120, 9, 300}, {90, 18, 40}}, {{80, 12, 320}, {70, 24, 50}}, {{310, 8, -60}, {40, 16, 120}},
+               {{-320, 10, 40}, {50, 20, 100}}, {{40, 7, -300}, {140, 14, 40}}, {{-260, 11, -260}, {60, 22, 60}}};
+  for (const auto& shed : sheds) Backdrop("FarShed", shed.size, shed.at, Surface::Metal, far);
+  Backdrop("WaterTower", {8, 10, 8}, {250, 26, 250}, Surface::Metal, Color(0.85f, 0.85f, 0.8f, 1));
+  for (float x : {-3.0f, 3.0f})
+    for (float z : {-3.0f, 3.0f}) Backdrop("TowerLeg", {0.6f, 21, 0.6f}, {250 + x, 10.5f, 250 + z}, Surface::Metal, far);
+}
+
 void BuildYard() {
-  career::BuildGround(0);
+  Dress(career::BuildGround(0), Surface::Concrete, Color(0.85f, 0.85f, 0.85f, 1), 6);
+  BuildYardSurroundings();
   // Warehouses round the edge of the yard; the middle is open ground for the chase.
   const Color shed(0.55f, 0.52f, 0.48f, 1), shedDark(0.42f, 0.45f, 0.52f, 1), brick(0.6f, 0.4f, 0.3f, 1);
   // They stand against the wall, so no car can get caught behind one.
   for (float x : {-181.0f, 181.0f})
-    for (float z : {-181.0f, 181.0f}) career::BuildTrackPiece(Box({x, 8, z}, {56, 16, 56}, x * z > 0 ? shed : brick));
-  career::BuildTrackPiece(Box({0, 6, 191}, {90, 12, 36}, shedDark));
-  career::BuildTrackPiece(Box({0, 6, -191}, {90, 12, 36}, shed));
-  career::BuildTrackPiece(Box({191, 6, 0}, {36, 12, 90}, brick));
-  career::BuildTrackPiece(Box({-191, 6, 0}, {36, 12, 90}, shedDark));
+    for (float z : {-181.0f, 181.0f})
+      Dress(career::BuildTrackPiece(Box({x, 8, z}, {56, 16, 56}, shed)), x * z > 0 ? Surface::Metal : Surface::Brick,
+            x * z > 0 ? shed : brick);
+  Dress(career::BuildTrackPiece(Box({0, 6, 191}, {90, 12, 36}, shedDark)), Surface::Metal, shedDark);
+  Dress(career::BuildTrackPiece(Box({0, 6, -191}, {90, 12, 36}, shed)), Surface::Metal, shed);
+  Dress(career::BuildTrackPiece(Box({191, 6, 0}, {36, 12, 90}, brick)), Surface::Brick, brick);
+  Dress(career::BuildTrackPiece(Box({-191, 6, 0}, {36, 12, 90}, shedDark)), Surface::Metal, shedDark);
   // Blocks split by alleys and the container rows stay near the edge: the middle is open.
-  career::BuildTrackPiece(Box({-85, 5, 161}, {30, 10, 26}, brick));
-  career::BuildTrackPiece(Box({-45, 5, 161}, {30, 10, 26}, shed));
-  career::BuildTrackPiece(Box({161, 5, -85}, {26, 10, 30}, shedDark));
-  career::BuildTrackPiece(Box({161, 5, -45}, {26, 10, 30}, brick));
+  Dress(career::BuildTrackPiece(Box({-85, 5, 161}, {30, 10, 26}, brick)), Surface::Brick, brick);
+  Dress(career::BuildTrackPiece(Box({-45, 5, 161}, {30, 10, 26}, shed)), Surface::Concrete, shed);
+  Dress(career::BuildTrackPiece(Box({161, 5, -85}, {26, 10, 30}, shedDark)), Surface::Metal, shedDark);
+  Dress(career::BuildTrackPiece(Box({161, 5, -45}, {26, 10, 30}, brick)), Surface::Brick, brick);
   // The wall round the yard.
   const Color wall(0.3f, 0.3f, 0.32f, 1);
-  career::BuildTrackPiece(Box({0, 3, kWall}, {2 * kWall + 4, 6, 2}, wall));
-  career::BuildTrackPiece(Box({0, 3, -kWall}, {2 * kWall + 4, 6, 2}, wall));
-  career::BuildTrackPiece(Box({kWall, 3, 0}, {2, 6, 2 * kWall + 4}, wall));
-  career::BuildTrackPiece(Box({-kWall, 3, 0}, {2, 6, 2 * kWall + 4}, wall));
+  for (const career::TrackPiece& side : {Box({0, 3, kWall}, {2 * kWall + 4, 6, 2}, wall), Box({0, 3, -kWall}, {2 * kWall + 4, 6, 2}, wall),
+                                          Box({kWall, 3, 0}, {2, 6, 2 * kWall + 4}, wall), Box({-kWall, 3, 0}, {2, 6, 2 * kWall + 4}, wall)}) {
+    Dress(career::BuildTrackPiece(side), Surface::Concrete, Color(0.8f, 0.8f, 0.82f, 1), 3);
+  }
   // Kickers with room to land.
-  career::BuildTrackPiece(Ramp({0, 0.1f, 30}, {0, 1.8f, 44}, 8));
-  career::BuildTrackPiece(Ramp({kStreet, 0.1f, -30}, {kStreet, 1.8f, -44}, 8));
-  career::BuildTrackPiece(Ramp({-30, 0.1f, kStreet}, {-44, 1.8f, kStreet}, 8));
-  career::BuildTrackPiece(Ramp({110, 0.1f, 20}, {124, 1.8f, 20}, 8));
-  career::BuildTrackPiece(Ramp({-60, 0.1f, -20}, {-60, 1.8f, -34}, 8));
+  Dress(career::BuildTrackPiece(Ramp({0, 0.1f, 30}, {0, 1.8f, 44}, 8)), Surface::Chevron, Color::White(), 2);
+  Dress(career::BuildTrackPiece(Ramp({kStreet, 0.1f, -30}, {kStreet, 1.8f, -44}, 8)), Surface::Chevron, Color::White(), 2);
+  Dress(career::BuildTrackPiece(Ramp({-30, 0.1f, kStreet}, {-44, 1.8f, kStreet}, 8)), Surface::Chevron, Color::White(), 2);
+  Dress(career::BuildTrackPiece(Ramp({110, 0.1f, 20}, {124, 1.8f, 20}, 8)), Surface::Chevron, Color::White(), 2);
+  Dress(career::BuildTrackPiece(Ramp({-60, 0.1f, -20}, {-60, 1.8f, -34}, 8)), Surface::Chevron, Color::White(), 2);
   // Props to crash through.
-  auto crateLook = MakeMaterial(Color(0.85f, 0.6f, 0.25f), 0.3f);
+  auto crateLook = SurfaceMaterial(Surface::Crate);
   for (const Vec3& at : {Vec3{10, 0, -kStreet}, Vec3{-kStreet, 0, -12}, Vec3{kStreet, 0, 40}, Vec3{-60, 0, -kStreet},
                          Vec3{120, 0, kStreet}, Vec3{-kStreet, 0, 130}, Vec3{40, 0, -20}, Vec3{-30, 0, 30}})
     career::BuildCrateStack(at, 3, crateLook);
@@ -252,6 +313,9 @@ class RoamingChaser : public Component {
     car->tag = flow::tags::kUntagged;
     for (MobileInputGet* input : car->GetComponentsInChildren<MobileInputGet>(true)) Destroy(input);
     if (auto* health = car->GetComponent<VehicleHealth>()) health->isAI = true;
+    // Its reverse attempts back out on the brake, and nobody changes its gears for it.
+    if (auto* controller = car->GetComponent<VehicleController>()) controller->brakeIsReverse = true;
+    if (auto* gears = car->GetComponentInChildren<Transmission>()) gears->automatic = true;
     auto* driver = car->AddComponent<FollowAI>();
     driver->followDistance = 6;
     driver->speed = 0.8f;
@@ -286,6 +350,7 @@ void RegisterChaseContent() {
   AddPoliceCarBuildHook([](PoliceCarParts& parts) {
     if (parts.wreck) return;
     auto* driver = parts.root->AddComponent<CarAIControl>();
+    parts.root->AddComponent<PoliceRecovery>();
     // Police cars close in flat out: they mean to ram, and a ram at speed is what wrecks them.
     driver->m_BrakeCondition = CarAIControl::BrakeCondition::NeverBrake;
     if (auto* controller = parts.root->GetComponent<CarController>()) {

@@ -106,6 +106,7 @@ struct BodyState {
   Quat moveRotation{1, 0, 0, 0};
   bool kinematicTarget = false;  // a kinematic move this step: write the transform after
   bool jumped = false;  // MovePosition / MoveRotation teleported a dynamic body this step
+  uint32_t teleportMark = 0;  // equals the world's mark: placed by game code or carried this step
   Vec3 preVelocity{0, 0, 0};
   Vec3 preAngularVelocity{0, 0, 0};
 };

@@ -863,6 +863,44 @@ void PhysicsWorld::FixedStep(float dt) {
   w.Dispatch();
 }
 
+// A body that game code puts somewhere new (a car reset to its start, righted or sent to
+// its target point) takes the bodies hanging on its joints with it: a panel left behind
+// on its hinge would be yanked across the gap by the solver in one step, hundreds of metres
+// a second, and thrown off when the hinge breaks. Carried bodies keep their place relative
+// to the body that moved and take its motion, so the joint holds as it was.
+void PhysicsWorld::Impl::CarryJointedBodies() {
+  if (teleports.empty()) return;
+  ++teleportMark;
+  if (teleportMark == 0) ++teleportMark;
+  for (auto& [st, move] : teleports) st->teleportMark = teleportMark;
+  // Walk out along the joints from each moved body; a body moved by game code itself, or
+  // already carried, keeps where it is.
+  for (size_t i = 0; i < teleports.size(); ++i) {
+    BodyState* from = teleports[i].first;
+    const btTransform move = teleports[i].second;
+    for (Joint* j : joints) {
+      JointState& js = *j->State();
+      if (js.broken || !js.constraint || !js.bodyA || !js.bodyB) continue;
+      BodyState* other = js.bodyA == from ? js.bodyB : js.bodyB == from ? js.bodyA : nullptr;
+      if (!other || other->teleportMark == teleportMark || !other->body || other->owner->isKinematic()) continue;
+      other->teleportMark = teleportMark;
+      btRigidBody& carried = *other->body;
+      const btRigidBody& carrier = *from->body;
+      carried.setCenterOfMassTransform(move * carried.getCenterOfMassTransform());
+      carried.setLinearVelocity(carrier.getVelocityInLocalPoint(carried.getCenterOfMassPosition() -
+                                                                carrier.getCenterOfMassPosition()));
+      carried.setAngularVelocity(carrier.getAngularVelocity());
+      carried.activate(true);
+      if (btBroadphaseProxy* proxy = carried.getBroadphaseHandle())
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+      // Drawn from where it lands, like the body that carried it.
+      other->jumped = true;
+      teleports.emplace_back(other, move);
+    }
+  }
+  teleports.clear();
+}
+
 void PhysicsWorld::Impl::SyncTransforms() {
   Flush();
   for (Rigidbody* rb : bodies) {
@@ -889,11 +927,14 @@ void PhysicsWorld::Impl::SyncTransforms() {
       // Bullet derives the kinematic velocity from this move, so the body pushes properly.
       st.body->setWorldTransform(target);
     } else {
+      const btTransform before = st.body->getCenterOfMassTransform();
       st.body->setCenterOfMassTransform(target);
       st.body->activate(true);
+      if (!joints.empty()) teleports.emplace_back(&st, target * before.inverse());
     }
     st.chainHash = h;
   }
+  CarryJointedBodies();
   for (Collider* c : colliders) {
     ColliderState& st = *c->State();
     if (ClampLayer(c->gameObject().layer) != st.layer) Refilter(st);

@@ -77,6 +77,11 @@ struct PhysicsWorld::Impl {
   std::vector<Ref<Component>> receivers;
   std::vector<std::pair<int, physics_detail::BodyState*>> written;  // (depth, body) written
   std::vector<std::pair<Vec3, Quat>> stepStarts;  // world pose of each written body before the step
+  // Dynamic bodies game code put somewhere new this step, with the move (new × old⁻¹), and
+  // the bodies they carry along on their joints.
+  std::vector<std::pair<physics_detail::BodyState*, btTransform>> teleports;
+  uint32_t teleportMark = 0;
+  void CarryJointedBodies();
   bool dispatching = false;
   int64_t steps = 0;
   float stepDt = 0.02f;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "PhysicsTestScene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/HingeJoint.h"
@@ -166,6 +168,49 @@ TEST_F(JointTest, JointAddsARigidbodyWhenItsObjectHasNone) {
   o->AddComponent<BoxCollider>();
   o->AddComponent<HingeJoint>();
   EXPECT_NE(o->GetComponent<Rigidbody>(), nullptr);
+}
+
+// A car put somewhere new by game code (a reset, a righting, a teleport) takes the panel
+// hanging on its hinge along; left behind, the hinge would drag the panel across the gap in
+// one step, far faster than anything in the game moves, and tear.
+TEST_F(JointTest, ABodyPutSomewhereNewCarriesWhatHangsOnItsJoints) {
+  const struct {
+    const char* what;
+    Vec3 move;
+    float turn;
+  } cases[] = {{"across the yard", {-150, 0, 120}, 0}, {"turned round where it stands", {0, 1, 0}, 180},
+               {"a step to the side", {3, 0, 0}, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    Ground();
+    GameObject* car = Box("car", {0, 0.8f, 0}, 1500, {1.8f, 1, 4.4f});
+    GameObject* door = Box("door", {1.0f, 0.8f, 0.5f}, 15, {0.06f, 0.8f, 1});
+    auto* hinge = door->AddComponent<HingeJoint>();
+    Rigidbody* carBody = car->GetComponent<Rigidbody>();
+    hinge->SetConnectedBody(carBody);
+    hinge->SetAnchor({0, 0, 0.5f});
+    hinge->SetAxis({0, 1, 0});
+    hinge->SetUseLimits(true);
+    hinge->SetLimits({-80, 0, 0});
+    hinge->SetBreakForce(25000);
+    Physics::IgnoreCollision(*car->GetComponent<BoxCollider>(), *door->GetComponent<BoxCollider>());
+    Simulate(0.5f);
+    const Vec3 hingeOnCar = car->transform().InverseTransformPoint(door->transform().TransformPoint({0, 0, 0.5f}));
+
+    car->transform().SetPositionAndRotation(car->transform().position() + c.move,
+                                            car->transform().rotation() * AngleAxis(c.turn, kVecUp));
+    carBody->SetVelocity(Vec3(0));
+    float fastest = 0;
+    for (int i = 0; i < 25; ++i) {
+      Step();
+      fastest = std::max(fastest, Magnitude(door->GetComponent<Rigidbody>()->velocity()));
+    }
+    EXPECT_LT(fastest, 5) << "metres per second";
+    ASSERT_TRUE(door->GetComponent<HingeJoint>()) << "the hinge holds";
+    EXPECT_LT(Distance(car->transform().TransformPoint(hingeOnCar), door->transform().TransformPoint({0, 0, 0.5f})), 0.05f)
+        << "the door still hangs where it hung";
+  }
 }
 
 }  // namespace
