@@ -34,6 +34,31 @@ TEST(PausePanel, PauseThenHomeGivesAMainMenuAtNormalSpeed) {
   EXPECT_NEAR(Time::time() - before, 1.0, 1e-3);
 }
 
+TEST(PausePanel, TheBackKeyPausesTheChaseAndTheParkWithoutLeavingThem) {
+  for (int scene : {flow::kPoliceChase, flow::kFreeMode}) {
+    SCOPED_TRACE(scene);
+    test::HarnessOptions o;
+    o.startScene = scene;
+    test::GameHarness h(o);
+    h.Seconds(1);
+    if (scene == flow::kPoliceChase) {
+      // Past the objective panel and the first wave's popup, into the running chase.
+      ASSERT_TRUE(h.RunUntil([&] { return h.Press(flow::names::kChaseObjectiveButton); }, 20));
+      ASSERT_TRUE(h.RunUntil([&] { return h.Press(flow::names::kChaseWaveButton); }, 5));
+      h.Seconds(1);
+    }
+    ASSERT_EQ(Time::timeScale(), 1.0f);
+    ScriptedInput::PressKey(KeyCode::Escape);
+    h.Frames(3);
+    EXPECT_EQ(h.ActiveScene(), scene) << "the back key pauses here; it does not drop the player to the menu";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    ScriptedInput::PressKey(KeyCode::Escape);  // back while paused resumes
+    h.Frames(3);
+    EXPECT_EQ(h.ActiveScene(), scene);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+  }
+}
+
 TEST(PausePanel, ResumeRunsAgainAndRestartCountsWithoutAnAd) {
   test::FakeAdService ads;
   test::HarnessOptions o;

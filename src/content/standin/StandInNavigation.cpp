@@ -21,9 +21,11 @@ void StandInNavigation::Update() {
   if (!scene) return;
   int index = scene->buildIndex();
   // The boot scene has nothing to go back to; the menus have their own back key, and the
-  // welcome level, the park and the career levels have their own pause panel on it.
+  // welcome level, the park, the chase and the career levels have their own pause panel on it.
   if (index == flow::kBootScene || index == flow::kMainMenu || index == flow::kLevelSelection || index < 0) return;
-  if (index == flow::kWelcomeLevel || index == flow::kFreeMode || flow::IsCareerLevel(index)) return;
+  if (index == flow::kWelcomeLevel || index == flow::kFreeMode || index == flow::kPoliceChase ||
+      flow::IsCareerLevel(index))
+    return;
   GoToMainMenu();
 }
 
