@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Image.h"
@@ -158,8 +159,17 @@ GLuint GpuCache::UploadTexture2D(GLuint name, const uint8_t* rgba, int width, in
 int GpuCache::ApplyAnisotropy(int wanted) {
   if (maxAnisotropy < 0) {
     maxAnisotropy = 0;
-    if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    // A software rasteriser filters every anisotropic sample on the CPU: on textured ground
+    // that turns a 60 fps level into a few frames a second, so it draws trilinear only.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string_view::npos ||
+                          name.find("softpipe") != std::string_view::npos ||
+                          name.find("SwiftShader") != std::string_view::npos;
+    if (software) {
+      Log::Info("Anisotropic filtering off on the software rasteriser ({})", name);
+    } else if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+               epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
       GLfloat most = 0;
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
       maxAnisotropy = std::max(most, 1.0f);
