@@ -12,12 +12,7 @@
 namespace replay {
 
 void TapePlayer::Awake() {
-  if (auto* car = gameObject().GetComponent<cc::VehicleController>()) {
-    cc::Ref<TapePlayer> self = this;
-    car->beforeStep = [self](cc::VehicleController& controller) {
-      if (TapePlayer* player = self.Get()) player->Step(controller);
-    };
-  }
+  StepBeforeTheCar(*this);
 }
 
 void TapePlayer::Start() {

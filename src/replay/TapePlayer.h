@@ -38,6 +38,8 @@ class TapePlayer : public cc::Component {
   bool ended() const { return tapeEnded; }
 
  private:
+  template <class T>
+  friend void StepBeforeTheCar(T& component);
   void Step(cc::VehicleController& car);
   /// Makes every press recorded before step `upTo` that has not been made yet.
   void MakePresses(uint32_t upTo);

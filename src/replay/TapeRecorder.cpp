@@ -43,12 +43,7 @@ void TapeRecorder::Awake() {
   recording.poses.reserve(kReservedSteps / kStepsPerPose);
   recording.hashes.reserve(kReservedSteps / kStepsPerHash);
   recording.presses.reserve(64);
-  if (auto* car = gameObject().GetComponent<cc::VehicleController>()) {
-    cc::Ref<TapeRecorder> self = this;
-    car->beforeStep = [self](cc::VehicleController& controller) {
-      if (TapeRecorder* recorder = self.Get()) recorder->Step(controller);
-    };
-  }
+  StepBeforeTheCar(*this);
 }
 
 void TapeRecorder::Start() {

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/vehicle/Transmission.h"
+#include "platform/vehicle/VehicleController.h"
 #include "replay/RunTape.h"
 
 namespace cc {
@@ -41,6 +42,8 @@ class TapeRecorder : public cc::Component, public flow::RunTapeService {
   static const std::string& LastSavedPath();
 
  private:
+  template <class T>
+  friend void StepBeforeTheCar(T& component);
   void Step(cc::VehicleController& car);
   /// Ends the recording (a run's end, or the car going away).
   void Stop();
@@ -53,6 +56,19 @@ class TapeRecorder : public cc::Component, public flow::RunTapeService {
   bool kept = false;
   std::string saved;
 };
+
+/// Has the car that `component` sits on call `component.Step(car)` just before each of its
+/// physics steps, for as long as the component lives: the tape sees (or sets) exactly the
+/// inputs each step uses.
+template <class T>
+void StepBeforeTheCar(T& component) {
+  auto* car = component.gameObject().template GetComponent<cc::VehicleController>();
+  if (!car) return;
+  cc::Ref<T> self = &component;
+  car->beforeStep = [self](cc::VehicleController& controller) {
+    if (T* live = self.Get()) live->Step(controller);
+  };
+}
 
 /// The car's state hash as the tape keeps it, from its rigid body (0 without one).
 uint64_t HashOfCar(cc::GameObject& car);
