@@ -7,7 +7,8 @@
 // does (the whole game: physics, cars, UI, textured world, sky, effects) and measures, in
 // the same run, the bare reference scene of 50 shadowed boxes on a ground. It reports both
 // frame rates and `ratio` = level fps ÷ reference fps. CC_BENCH_LEVEL picks the level
-// (1..16, default 1, the busiest).
+// (1..16, default 1). BM_StuntParkDrivingAgainst50ShadowedBoxes does the same in the free-mode
+// park, its scripted player collecting gifts through the prop groups and hazards.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -150,7 +151,9 @@ double ReferenceFps(int frames) {
   return seconds > 0 ? frames / seconds : 0;
 }
 
-void BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720(benchmark::State& state, int quality) {
+// Plays scene `buildIndex` with the scripted player at `quality` and reports its frame rate
+// against the bare reference scene.
+void DriveAgainst50ShadowedBoxes(benchmark::State& state, int buildIndex, int quality, const std::string& label) {
   Log::SetConsole(false);
   SetQualityLevel(2);
   const double referenceFps = ReferenceFps(120);
@@ -158,8 +161,6 @@ void BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720(benchmark::State& state
     state.SkipWithError("no GL context could be made");
     return;
   }
-  const char* levelText = std::getenv("CC_BENCH_LEVEL");
-  const int level = std::clamp(levelText && *levelText ? std::atoi(levelText) : 1, 1, 16);
   // A fresh save in a folder of its own, as a first launch.
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("cc-bench-render-" + std::to_string(::getpid()));
@@ -184,7 +185,7 @@ void BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720(benchmark::State& state
     }
     PinQualityLevel(quality);
     content::BeforeFirstScene(app);
-    SceneManager::LoadScene(flow::CareerLevelScene(level));
+    SceneManager::LoadScene(buildIndex);
     engine.FinishPendingLoad();
     // Past the start and up to speed before the clock runs.
     for (int i = 0; i < 150; ++i) engine.Frame(1.0f / 60.0f);
@@ -200,12 +201,22 @@ void BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720(benchmark::State& state
     state.counters["draws"] = LastFrameStats().drawCalls;
     state.counters["reference_fps"] = referenceFps;
     state.counters["ratio"] = fps / referenceFps;
-    state.SetLabel("level " + std::to_string(level) + ", quality " + std::to_string(quality));
+    state.SetLabel(label + ", quality " + std::to_string(quality));
   }
   PinQualityLevel(-1);
   PlayerPrefs::Close();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+void BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720(benchmark::State& state, int quality) {
+  const char* levelText = std::getenv("CC_BENCH_LEVEL");
+  const int level = std::clamp(levelText && *levelText ? std::atoi(levelText) : 1, 1, 16);
+  DriveAgainst50ShadowedBoxes(state, flow::CareerLevelScene(level), quality, "level " + std::to_string(level));
+}
+
+void BM_StuntParkDrivingAgainst50ShadowedBoxes1280x720(benchmark::State& state, int quality) {
+  DriveAgainst50ShadowedBoxes(state, flow::kFreeMode, quality, "stunt park");
 }
 
 void BM_Render200LitMeshesSoftShadows1280x720(benchmark::State& state) { RunFrames(state, 1280, 720, 2); }
@@ -215,6 +226,8 @@ void BM_Render200LitMeshesSoftShadows640x360(benchmark::State& state) { RunFrame
 BENCHMARK_CAPTURE(BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720, quality2, 2)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK_CAPTURE(BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720, quality0, 0)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK_CAPTURE(BM_StuntParkDrivingAgainst50ShadowedBoxes1280x720, quality2, 2)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_Render200LitMeshesSoftShadows1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Render200LitMeshesNoShadows1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
