@@ -136,6 +136,7 @@ void BuildMinimap(Transform& hud) {
   camera->backgroundColor = Color(0.1f, 0.12f, 0.1f, 1);
   camera->depth = -10;  // drawn before the main view
   camera->farClipPlane = kMinimapHeight + 50;
+  camera->renderShadows = false;  // a map from straight above reads better flat, and costs no shadow pass
   auto* minimap = holder->AddComponent<Minimap>();
   GameObject::Create("MinimapFollow")->AddComponent<MinimapFollow>()->minimap = minimap;
 

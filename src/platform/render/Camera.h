@@ -48,6 +48,9 @@ class Camera : public Component {
   ViewportRect rect;
   /// Draw order: lower first.
   float depth = 0;
+  /// Whether this view gets the sun's shadows. A small extra view (a minimap, a mirror)
+  /// turns them off: each view with shadows costs a whole shadow pass of its own.
+  bool renderShadows = true;
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   /// Draw into this texture instead of the screen (null: the screen).

@@ -419,7 +419,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   CollectDrawItems(camera, viewProj, cache);
   Mat4 shadowMatrix(1);
   float texelWorld = 0;
-  const bool shadows = RenderShadowMap(camera, aspect, shadowMatrix, texelWorld);
+  const bool shadows = camera.renderShadows && RenderShadowMap(camera, aspect, shadowMatrix, texelWorld);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(vx, vy, vw, vh);

@@ -125,6 +125,25 @@ TEST_F(GlLook, ShadowPassIsLeftOutWhenOnlyFlatGroundWouldCast) {
   }
 }
 
+TEST_F(GlLook, AnExtraViewWithoutShadowsCostsNoShadowPass) {
+  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
+  MakeCamera({0, 8, -12}, {30, 0, 0});
+  MakeSun(LightShadows::Soft);
+  MakeMesh("Ground", MeshBuilders::Plane(80, 80), std::make_shared<Material>(ShaderKind::Lit), {0, 0, 0});
+  MakeMesh("Box", MeshBuilders::Box({2, 2, 2}), std::make_shared<Material>(ShaderKind::Lit), {0, 1, 2});
+  GameObject* mapHolder = GameObject::Create("Map Camera");
+  mapHolder->transform().SetPositionAndRotation({0, 60, 0}, Euler(90, 0, 0));
+  auto* map = mapHolder->AddComponent<Camera>();
+  map->orthographic = true;
+  map->orthographicSize = 30;
+  map->targetTexture = std::make_shared<RenderTexture>(64, 64);
+  Frames(2);
+  EXPECT_EQ(LastFrameStats().shadowPasses, 2) << "each view with shadows makes its own pass";
+  map->renderShadows = false;
+  Frames(2);
+  EXPECT_EQ(LastFrameStats().shadowPasses, 1);
+}
+
 TEST_F(GlLook, MediumQualityDrawsHardShadowEdgesForEveryLight) {
   RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
   MakeCamera({0, 8, -10}, {35, 0, 0});
