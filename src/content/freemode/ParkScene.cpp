@@ -19,6 +19,7 @@
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
 #include "flow/ParkingData.h"
+#include "flow/RunTapes.h"
 #include "menus/SettingPanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -348,6 +349,9 @@ void BuildParkScene() {
     spawner->spawnRot = kParkStartHeading;
   }
   if (canvas) BuildParkHud(*canvas);
+  // The tally prints the run's result line: for the scripted player, and for a replay of
+  // a recorded park run, which must print the same line.
+  if (AutoplayEnabled() || flow::Replaying()) GameObject::Create("ParkTally")->AddComponent<ParkTally>();
   if (AutoplayEnabled()) GameObject::Create("ParkAutopilot")->AddComponent<ParkAutopilot>();
   Log::Info("free mode: the stunt park, {}", stunt ? "stunt mode with the stunt score" : "free roam");
 }
