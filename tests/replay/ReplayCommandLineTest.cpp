@@ -167,8 +167,9 @@ TEST_F(ReplayCommandLine, ReplaysListsExportsAndImports) {
   std::filesystem::remove_all(other);
 }
 
-// A timed park run (no end of its own, stopped by --seconds) is shared and watched in
-// another game: the replay drives the same car to the same tally, without a divergence.
+// A timed park run (no end of its own, stopped by --seconds) is watched in the game it was
+// driven in, where the gifts it collected are now gone for good, and in another game: both
+// replays drive the same car through the same park to the same tally, with no divergence.
 TEST(ReplayCommandLineParkRun, ATimedParkRunReplaysToTheSameResultLine) {
   const std::string recordedIn = cc::test::MakeTempDir("crashcourse-replay-park");
   const std::string watchedIn = cc::test::MakeTempDir("crashcourse-replay-park-watch");
@@ -179,10 +180,12 @@ TEST(ReplayCommandLineParkRun, ATimedParkRunReplaysToTheSameResultLine) {
   EXPECT_EQ(result.find("gifts 0"), std::string::npos) << "the run collects a gift, so the tally is tested";
   const std::vector<std::string> runs = replay::ListRuns(recordedIn);
   ASSERT_EQ(runs.size(), 1u);
-  const RunResult replayed = Exec("--headless --replay " + runs.front() + " --data-dir " + watchedIn);
-  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
-  EXPECT_EQ(Line(replayed.output, "result:"), result) << replayed.output;
-  EXPECT_EQ(replayed.output.find("diverged"), std::string::npos) << replayed.output;
+  for (const std::string& game : {recordedIn, watchedIn}) {
+    const RunResult replayed = Exec("--headless --replay " + runs.front() + " --data-dir " + game);
+    EXPECT_EQ(replayed.exitCode, 0) << game << ": " << replayed.output;
+    EXPECT_EQ(Line(replayed.output, "result:"), result) << game << ": " << replayed.output;
+    EXPECT_EQ(replayed.output.find("diverged"), std::string::npos) << game << ": " << replayed.output;
+  }
   std::filesystem::remove_all(recordedIn);
   std::filesystem::remove_all(watchedIn);
 }
