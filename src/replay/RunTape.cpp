@@ -200,6 +200,11 @@ std::vector<uint8_t> EncodeTape(const RunTape& tape) {
   w.U8(static_cast<uint8_t>(tape.outcome));
   w.F32(tape.seconds);
   w.SignedVar(tape.coins);
+  w.Var(tape.worldValues.size());
+  for (const TapeWorldValue& v : tape.worldValues) {
+    w.Str(v.key);
+    w.SignedVar(v.value);
+  }
 
   // Inputs: a run of unchanged steps, then one changed step (mask + deltas); the steps
   // after the last change are implied by the count.
@@ -293,6 +298,15 @@ TapeReadResult DecodeTape(const std::vector<uint8_t>& bytes, RunTape& tape, int 
   t.outcome = outcome <= 2 ? static_cast<flow::RunOutcome>(outcome) : flow::RunOutcome::None;
   t.seconds = body.F32();
   t.coins = static_cast<int>(body.SignedVar());
+  if (format >= 2) {
+    const size_t valueCount = body.Count(2);
+    for (size_t i = 0; body.ok && i < valueCount; ++i) {
+      TapeWorldValue v;
+      v.key = body.Str();
+      v.value = static_cast<int>(body.SignedVar());
+      t.worldValues.push_back(std::move(v));
+    }
+  }
 
   const uint64_t stepCount = body.Var();
   // A step is at most a run byte; anything beyond a day of steps is not a real count.

@@ -1,7 +1,8 @@
 #pragma once
 // A run's tape: what the player's car was given at each physics step (accelerator, brake,
 // handbrake, steering, air control, boost), the presses that changed the run (repair, reset,
-// respawn, skip) with the step they came before, the car, the level, the game version, a
+// respawn, skip) with the step they came before, the car, the level, the game version, the
+// saved-game values the level's world was built from (gift slots already collected), a
 // hash of the car's state after every second of steps, and the car's pose ten times a
 // second for a ghost to follow. The simulation repeats exactly from the same inputs, so the
 // tape is enough to play the run again.
@@ -20,8 +21,9 @@
 
 namespace replay {
 
-/// The tape format this game writes; it reads this one and every older one.
-inline constexpr uint16_t kTapeFormat = 1;
+/// The tape format this game writes; it reads this one and every older one. Format 2 adds
+/// the saved-game values the level's world was built from.
+inline constexpr uint16_t kTapeFormat = 2;
 /// Physics steps per recorded state hash (one second at 50 steps a second).
 inline constexpr uint32_t kStepsPerHash = 50;
 /// Physics steps per recorded pose (a tenth of a second).
@@ -54,6 +56,14 @@ struct TapePose {
   cc::Quat rotation = cc::kQuatIdentity;
 };
 
+/// A saved-game value the level's world is built from when the run starts (a gift slot
+/// collected in an earlier run), so a replay builds the world the run was driven in.
+struct TapeWorldValue {
+  std::string key;
+  int value = 0;
+  bool operator==(const TapeWorldValue&) const = default;
+};
+
 struct RunTape {
   uint16_t format = kTapeFormat;
   std::string gameVersion;
@@ -66,6 +76,7 @@ struct RunTape {
   flow::RunOutcome outcome = flow::RunOutcome::None;
   float seconds = 0;          ///< level time of the result line
   int coins = 0;              ///< coins earned, as the result line says
+  std::vector<TapeWorldValue> worldValues;  ///< from format 2; none on older tapes
   std::vector<StepInput> steps;
   std::vector<TapePress> presses;
   std::vector<uint64_t> hashes;  ///< hashes[i]: after (i + 1) × kStepsPerHash steps

@@ -35,6 +35,8 @@ class TapeRecorder : public cc::Component, public flow::RunTapeService {
   void RunEnded(flow::RunOutcome outcome, double seconds, int coins) override;
 
   const RunTape& tape() const { return recording; }
+  /// The saved-game values the level's world was built from, kept with the tape.
+  void SetWorldValues(std::vector<TapeWorldValue> values) { recording.worldValues = std::move(values); }
   bool finished() const { return done; }
   /// The file the tape was kept in (empty until kept, or when it could not be).
   const std::string& savedPath() const { return saved; }

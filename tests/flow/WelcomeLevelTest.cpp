@@ -3,6 +3,10 @@
 // home once. A fresh install plays consent → splash → welcome level to its end.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "content/welcome/WelcomeLevel.h"
+#include "controls/MobileInput.h"
 #include "flow/CanvasManager_.h"
 #include "flow/Scenes.h"
 #include "flow/Tags.h"
@@ -78,6 +82,36 @@ TEST(WelcomeLevel, AFreshInstallPlaysItToTheEndWithTheAutopilot) {
   ASSERT_NE(car, nullptr);
   EXPECT_GT(Distance(car->transform().position(), FindObjectOfType<timeLevel>()->playerPosition), 20);
   ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 5));
+  // Its thumbs lifted off the pedal where they pressed it, not through the popup that
+  // opened over the pedal when the time ran out.
+  for (const LogLine& line : h.log().Lines())
+    EXPECT_EQ(line.text.find("Cannot tap"), std::string::npos) << line.text;
+}
+
+// The scripted thumb is still on the pedal when the time runs out (it never reaches the
+// speed it keeps): the popup opens over the pedal, and the thumb lifts off where it pressed.
+TEST(WelcomeLevel, AThumbStillOnThePedalAtTheEndLetsGoUnderThePopup) {
+  test::HarnessOptions o;
+  o.autoplay = true;
+  test::GameHarness h(o);
+  ASSERT_TRUE(h.RunUntilScene(flow::kWelcomeLevel, 15));
+  ASSERT_TRUE(h.RunUntil([] { return FindObjectOfType<content::welcome::WelcomeAutopilot>() != nullptr; }, 2));
+  FindObjectOfType<content::welcome::WelcomeAutopilot>()->cruiseSpeed = 1000;
+  auto* input = FindObjectOfType<MobileInput>();
+  ASSERT_NE(input, nullptr);
+  auto* level = FindObjectOfType<timeLevel>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(h.RunUntil([&] { return level->levelStarted && level->levelTime < 0.5f; }, 70));
+  EXPECT_GT(input->accel, 0) << "the pedal is held as the time runs out";
+  ASSERT_TRUE(h.RunUntil([&] { return h.log().Contains("result: welcome level"); }, 2));
+  h.Frames(10);
+  GameObject* popup = h.Find(flow::names::kGoToHomePopup);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->activeInHierarchy());
+  EXPECT_EQ(input->accel, 0) << "the pedal was let go";
+  ASSERT_TRUE(h.RunUntilScene(flow::kMainMenu, 5));
+  for (const LogLine& line : h.log().Lines())
+    EXPECT_EQ(line.text.find("Cannot tap"), std::string::npos) << line.text;
 }
 
 }  // namespace

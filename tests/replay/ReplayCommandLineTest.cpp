@@ -167,4 +167,27 @@ TEST_F(ReplayCommandLine, ReplaysListsExportsAndImports) {
   std::filesystem::remove_all(other);
 }
 
+// A timed park run (no end of its own, stopped by --seconds) is watched in the game it was
+// driven in, where the gifts it collected are now gone for good, and in another game: both
+// replays drive the same car through the same park to the same tally, with no divergence.
+TEST(ReplayCommandLineParkRun, ATimedParkRunReplaysToTheSameResultLine) {
+  const std::string recordedIn = cc::test::MakeTempDir("crashcourse-replay-park");
+  const std::string watchedIn = cc::test::MakeTempDir("crashcourse-replay-park-watch");
+  const RunResult recorded = Exec("--headless --autoplay --scene 4 --seconds 25 --data-dir " + recordedIn);
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  const std::string result = Line(recorded.output, "result: free mode");
+  ASSERT_FALSE(result.empty()) << recorded.output;
+  EXPECT_EQ(result.find("gifts 0"), std::string::npos) << "the run collects a gift, so the tally is tested";
+  const std::vector<std::string> runs = replay::ListRuns(recordedIn);
+  ASSERT_EQ(runs.size(), 1u);
+  for (const std::string& game : {recordedIn, watchedIn}) {
+    const RunResult replayed = Exec("--headless --replay " + runs.front() + " --data-dir " + game);
+    EXPECT_EQ(replayed.exitCode, 0) << game << ": " << replayed.output;
+    EXPECT_EQ(Line(replayed.output, "result:"), result) << game << ": " << replayed.output;
+    EXPECT_EQ(replayed.output.find("diverged"), std::string::npos) << game << ": " << replayed.output;
+  }
+  std::filesystem::remove_all(recordedIn);
+  std::filesystem::remove_all(watchedIn);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ RunTape SampleTape() {
   tape.outcome = flow::RunOutcome::Complete;
   tape.seconds = 31.25f;
   tape.coins = 2000;
+  tape.worldValues = {{"IsGiftCollected3", 1}, {"IsGiftCollectedSpecial0", 1}, {"IsGiftCollected11", -2}};
   // Long unchanged runs, single-step changes, full travel both ways, and boost toggling.
   for (int i = 0; i < 600; ++i) {
     StepInput s;
@@ -59,6 +60,7 @@ TEST(RunTape, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.outcome, tape.outcome);
   EXPECT_EQ(back.seconds, tape.seconds);
   EXPECT_EQ(back.coins, tape.coins);
+  EXPECT_EQ(back.worldValues, tape.worldValues);
   EXPECT_EQ(back.steps, tape.steps);
   ASSERT_EQ(back.presses.size(), tape.presses.size());
   for (size_t i = 0; i < tape.presses.size(); ++i) {

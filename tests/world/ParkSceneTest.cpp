@@ -13,11 +13,15 @@
 #include "flow/Keys.h"
 #include "flow/Tags.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/store/PlayerPrefs.h"
 #include "world/GiftBOx.h"
 #include "world/PoolPrefabHandler.h"
+#include "world/RandomLevel.h"
 #include "world/RandomboxCollect.h"
+#include "world/hazards/DelayedMoveBox.h"
 #include "world/WorldTestSupport.h"
 
 namespace cc {
@@ -108,6 +112,58 @@ TEST(ParkScene, TheBackKeyPausesTheParkInsteadOfLeavingIt) {
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(pause->activeInHierarchy());
   EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+// The crate field beside the start is shaken up when the park loads: some crates are gone,
+// every one left waits as a falling box, and the car ramming a stack brings it down a few
+// seconds later.
+TEST(ParkScene, TheCrateFieldIsShakenUpAndARammedStackComesDownLater) {
+  HarnessOptions o;
+  o.startScene = 4;
+  GameHarness h(o);
+  h.Seconds(1);
+  GameObject* field = h.Find(content::freemode::kShakeUpField);
+  ASSERT_NE(field, nullptr);
+  auto* shake = field->GetComponent<RandomLevel>();
+  ASSERT_NE(shake, nullptr);
+  EXPECT_EQ(shake->removed() + shake->falling(), 40) << "every crate is either gone or kept";
+  EXPECT_GT(shake->removed(), 0);
+  EXPECT_GT(shake->falling(), 0);
+  std::vector<GameObject*> crates;
+  for (Collider* collider : field->GetComponentsInChildren<Collider>(true)) crates.push_back(&collider->gameObject());
+  ASSERT_EQ(static_cast<int>(crates.size()), shake->falling());
+  for (GameObject* crate : crates) {
+    EXPECT_NE(crate->GetComponent<DelayedMoveBox>(), nullptr);
+    EXPECT_EQ(crate->GetComponent<Rigidbody>(), nullptr) << "nothing has knocked into it yet";
+  }
+
+  // Ram a bottom crate of the first row, side on.
+  GameObject* target = nullptr;
+  for (GameObject* crate : crates) {
+    const Vec3 local = crate->transform().localPosition();
+    if (local.x == 0 && local.y < content::freemode::kShakeUpCrate) target = crate;
+  }
+  ASSERT_NE(target, nullptr) << "a whole first row gone";
+  GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
+  ASSERT_NE(car, nullptr);
+  auto* body = car->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  const Vec3 start = target->transform().position() + Vec3(-8, 0, 0);
+  const Vec3 at(start.x, 0.8f, start.z);
+  const Quat facing = LookRotation(kVecRight, kVecUp);
+  car->transform().SetPositionAndRotation(at, facing);
+  body->SetPosition(at);
+  body->SetRotation(facing);
+  body->SetVelocity(Vec3(14, 0, 0));
+  body->SetAngularVelocity(Vec3(0, 0, 0));
+  const double launched = Time::time();
+  ASSERT_TRUE(h.RunUntil([&] { return Distance(car->transform().position(), target->transform().position()) < 4; }, 2))
+      << "the car never reached the stack";
+  h.RunUntil([&] { return Time::time() - launched > 2.5; }, 3);
+  EXPECT_EQ(target->GetComponent<Rigidbody>(), nullptr) << "the crate waits before it falls";
+  ASSERT_TRUE(h.RunUntil([&] { return target->GetComponent<Rigidbody>() != nullptr; }, 3))
+      << "the rammed crate never came down";
+  EXPECT_EQ(target->GetComponents<Rigidbody>().size(), 1u);
 }
 
 }  // namespace

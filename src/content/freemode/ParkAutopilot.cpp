@@ -24,10 +24,43 @@ namespace {
 const Vec3 kFieldRoute[] = {{160, 0, -60}, {250, 0, -60}, {340, 0, -20}, {250, 0, 40}, {160, 0, 80}, {60, 0, 0}};
 }  // namespace
 
-void ParkAutopilot::Start() {
+void ParkTally::Start() {
   startCoins = flow::keys::Coins.Get();
   startGems = flow::keys::Gems.Get();
-  goal = &GameObject::Create("AutopilotGoal")->transform();
+}
+
+void ParkTally::Update() {
+  // Count gifts as they are collected (a collected gift goes at the end of its frame).
+  for (RandomboxCollect* gift : RandomboxCollect::Enabled())
+    if (std::none_of(seen.begin(), seen.end(), [gift](const Seen& s) { return s.gift.Get() == gift; }))
+      seen.push_back({gift, false});
+  for (Seen& s : seen)
+    if (RandomboxCollect* gift = s.gift.Get()) {
+      if (gift->IsTriggered() && !s.triggered) {
+        s.triggered = true;
+        ++gifts;
+        Log::Info("free mode: collected a gift ({} so far)", gifts);
+      }
+    }
+}
+
+void ParkTally::Report() {
+  if (reported) return;
+  reported = true;
+  int score = 0;
+  if (GameObject* car = GameObject::FindWithTag(flow::tags::kCar))
+    if (auto* detector = car->GetComponentInChildren<StuntDetector>(true)) score = static_cast<int>(detector->score);
+  Log::Info("result: free mode gifts {} coins {} gems {} stunt-score {}", gifts, flow::keys::Coins.Get() - startCoins,
+            flow::keys::Gems.Get() - startGems, score);
+}
+
+void ParkTally::OnDestroy() { Report(); }
+
+void ParkAutopilot::Start() { goal = &GameObject::Create("AutopilotGoal")->transform(); }
+
+int ParkAutopilot::giftsCollected() const {
+  const ParkTally* tally = FindObjectOfType<ParkTally>();
+  return tally ? tally->giftsCollected() : 0;
 }
 
 RandomboxCollect* ParkAutopilot::PickGift(const Vec3& from) {
@@ -46,19 +79,6 @@ RandomboxCollect* ParkAutopilot::PickGift(const Vec3& from) {
 }
 
 void ParkAutopilot::Update() {
-  // Count gifts as they are collected (a collected gift goes at the end of its frame).
-  for (RandomboxCollect* gift : RandomboxCollect::Enabled())
-    if (std::none_of(seen.begin(), seen.end(), [gift](const Seen& s) { return s.gift.Get() == gift; }))
-      seen.push_back({gift, false});
-  for (Seen& s : seen)
-    if (RandomboxCollect* gift = s.gift.Get()) {
-      if (gift->IsTriggered() && !s.triggered) {
-        s.triggered = true;
-        ++gifts;
-        Log::Info("autoplay: collected a gift ({} so far)", gifts);
-      }
-    }
-
   GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
   Transform* target = goal.Get();
   if (!car || !target) return;
@@ -113,17 +133,5 @@ void ParkAutopilot::Update() {
     }
   }
 }
-
-void ParkAutopilot::Report() {
-  if (reported) return;
-  reported = true;
-  int score = 0;
-  if (GameObject* car = GameObject::FindWithTag(flow::tags::kCar))
-    if (auto* detector = car->GetComponentInChildren<StuntDetector>(true)) score = static_cast<int>(detector->score);
-  Log::Info("result: free mode gifts {} coins {} gems {} stunt-score {}", gifts, flow::keys::Coins.Get() - startCoins,
-            flow::keys::Gems.Get() - startGems, score);
-}
-
-void ParkAutopilot::OnDestroy() { Report(); }
 
 }  // namespace content::freemode

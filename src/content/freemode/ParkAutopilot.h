@@ -1,7 +1,8 @@
 #pragma once
 // The scripted player of the park (--autoplay in scene 4): drives the car with the chase AI
 // driver's pedals and steering to the nearest gift still standing, one after the other,
-// then on through the hazard field, and when the run ends prints what it collected:
+// then on through the hazard field. The park's tally, kept while it plays and while a
+// recorded park run is replayed, prints what the run collected when it ends:
 // "result: free mode gifts N coins C gems G stunt-score S".
 #include <vector>
 
@@ -13,11 +14,10 @@ class RandomboxCollect;
 
 namespace content::freemode {
 
-class ParkAutopilot : public cc::Component {
+/// Counts the gifts collected and the currencies earned in the park, and prints the run's
+/// result line when the run ends.
+class ParkTally : public cc::Component {
  public:
-  /// Seconds spent on one gift before the player gives it up for another.
-  float giveUpAfter = 30;
-
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -25,26 +25,41 @@ class ParkAutopilot : public cc::Component {
   int giftsCollected() const { return gifts; }
 
  private:
-  /// The gift to drive for next (not given up on), or null.
-  RandomboxCollect* PickGift(const cc::Vec3& from);
   void Report();
 
-  cc::Ref<cc::Transform> goal;
-  cc::Ref<RandomboxCollect> heading;
-  std::vector<cc::Ref<RandomboxCollect>> givenUp;
   /// Every collectible seen so far and whether it was last seen collected.
   struct Seen {
     cc::Ref<RandomboxCollect> gift;
     bool triggered = false;
   };
   std::vector<Seen> seen;
-  float onThisGift = 0;
-  float stuckFor = 0;
-  size_t fieldPoint = 0;
   int gifts = 0;
   int startCoins = 0;
   int startGems = 0;
   bool reported = false;
+};
+
+class ParkAutopilot : public cc::Component {
+ public:
+  /// Seconds spent on one gift before the player gives it up for another.
+  float giveUpAfter = 30;
+
+  void Start() override;
+  void Update() override;
+
+  /// Gifts collected so far (by the park's tally).
+  int giftsCollected() const;
+
+ private:
+  /// The gift to drive for next (not given up on), or null.
+  RandomboxCollect* PickGift(const cc::Vec3& from);
+
+  cc::Ref<cc::Transform> goal;
+  cc::Ref<RandomboxCollect> heading;
+  std::vector<cc::Ref<RandomboxCollect>> givenUp;
+  float onThisGift = 0;
+  float stuckFor = 0;
+  size_t fieldPoint = 0;
   bool announced = false;
   float sinceStart = 0;
 };

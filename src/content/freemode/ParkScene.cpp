@@ -19,6 +19,7 @@
 #include "flow/CanvasManager_.h"
 #include "flow/Keys.h"
 #include "flow/ParkingData.h"
+#include "flow/RunTapes.h"
 #include "menus/SettingPanel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -37,6 +38,8 @@
 #include "world/GiftBOx.h"
 #include "world/NavigationFlare.h"
 #include "world/PoolPrefabHandler.h"
+#include "world/RandomLevel.h"
+#include "world/hazards/DelayedMoveBox.h"
 
 namespace content::freemode {
 
@@ -291,6 +294,30 @@ void BuildRampMarkers(Transform* root) {
     }
 }
 
+// A field of crate stacks beside the start, shaken up on every load: a few stacks are
+// missing a crate or two, and every crate left comes down a few seconds after the car (or
+// a crate falling from above) knocks into it.
+void BuildCrateField(Transform* root) {
+  static const std::shared_ptr<Mesh> mesh = MeshBuilders::Box(Vec3(kShakeUpCrate));
+  const auto look = SurfaceMaterial(Surface::Crate, {});
+  GameObject* field = GameObject::Create(kShakeUpField, root);
+  field->transform().SetPosition(kShakeUpFieldOrigin);
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 5; ++column)
+      for (int level = 0; level < 2; ++level) {
+        // Every other row is moved half a gap along, so there is no straight way through.
+        const float x = static_cast<float>(row) * 7;
+        const float z = static_cast<float>(column) * 6 + (row % 2 ? 3.0f : 0.0f);
+        GameObject* crate = GameObject::Create("ShakeUpCrate", &field->transform());
+        crate->transform().SetLocalPosition({x, kShakeUpCrate * (static_cast<float>(level) + 0.5f), z});
+        crate->AddComponent<MeshFilter>(mesh);
+        crate->AddComponent<MeshRenderer>(look);
+        crate->AddComponent<BoxCollider>()->SetSize(Vec3(kShakeUpCrate - 0.02f));
+      }
+  auto* shake = field->AddComponent<RandomLevel>();
+  shake->makeFallingBox = [](GameObject& crate) { crate.AddComponent<DelayedMoveBox>()->mass = 60; };
+}
+
 }  // namespace
 
 void BuildParkScene() {
@@ -308,6 +335,7 @@ void BuildParkScene() {
   BuildHalfPipe(&park->transform());
   BuildBuildings(&park->transform());
   BuildRampMarkers(&park->transform());
+  BuildCrateField(&park->transform());
   PlaceParkHazards(kHazardFieldOrigin);
 
   BuildParkPool();
@@ -321,6 +349,9 @@ void BuildParkScene() {
     spawner->spawnRot = kParkStartHeading;
   }
   if (canvas) BuildParkHud(*canvas);
+  // The tally prints the run's result line: for the scripted player, and for a replay of
+  // a recorded park run, which must print the same line.
+  if (AutoplayEnabled() || flow::Replaying()) GameObject::Create("ParkTally")->AddComponent<ParkTally>();
   if (AutoplayEnabled()) GameObject::Create("ParkAutopilot")->AddComponent<ParkAutopilot>();
   Log::Info("free mode: the stunt park, {}", stunt ? "stunt mode with the stunt score" : "free roam");
 }

@@ -78,14 +78,31 @@ std::vector<StoredValue> TakeStore() {
   return values;
 }
 
+// The saved-game values a level's world is built from: the gift slots collected for good
+// (both kinds share the prefix). A run's tape keeps them as they were when it started.
+bool IsWorldKey(const std::string& key) { return key.starts_with(flow::keys::IsGiftCollected.prefix); }
+
+std::vector<::replay::TapeWorldValue> WorldValues() {
+  std::vector<::replay::TapeWorldValue> values;
+  for (const std::string& key : PlayerPrefs::Keys())
+    if (IsWorldKey(key) && PlayerPrefs::TypeOf(key) == PlayerPrefs::ValueType::Int)
+      values.push_back({key, PlayerPrefs::GetInt(key)});
+  return values;
+}
+
 void PutStore(const std::vector<StoredValue>& values, const RunTape& tape) {
   PlayerPrefs::DeleteAll();
+  // Older tapes do not say what the world was built from: the saved game's values stand.
+  const bool ownWorld = tape.format >= 2;
   for (const StoredValue& v : values) {
+    if (ownWorld && IsWorldKey(v.key)) continue;
     if (v.type == PlayerPrefs::ValueType::Int) PlayerPrefs::SetInt(v.key, v.i);
     if (v.type == PlayerPrefs::ValueType::Float) PlayerPrefs::SetFloat(v.key, v.f);
     if (v.type == PlayerPrefs::ValueType::String) PlayerPrefs::SetString(v.key, v.s);
   }
-  // The run as it was set up when it was recorded.
+  // The run as it was set up when it was recorded: the gifts already collected then are
+  // gone in the replay too, and the ones it collected stand again.
+  for (const ::replay::TapeWorldValue& v : tape.worldValues) PlayerPrefs::SetInt(v.key, v.value);
   flow::keys::Mode.Set(tape.mode);
   flow::keys::IsStuntMode.Set(tape.stuntMode);
   flow::keys::CarSelected.Set(tape.carNumber);
@@ -211,6 +228,7 @@ void FitCar(CarParts& parts) {
   }
   auto* recorder = parts.root->AddComponent<::replay::TapeRecorder>();
   recorder->dataDir = Application::persistentDataPath();
+  recorder->SetWorldValues(WorldValues());
 
   if (flow::IsCareerLevel(scene) && flow::keys::GhostCar.Get() == 1) {
     auto best = std::make_shared<RunTape>();

@@ -115,16 +115,19 @@ void BuildWelcomeLevelScene() {
 
 namespace welcome {
 
-void WelcomeAutopilot::Hold(const char* name, int finger, bool& held, bool hold) {
-  if (held == hold) return;
+void WelcomeAutopilot::Hold(const char* name, int finger, Thumb& thumb, bool hold) {
+  if (thumb.held == hold) return;
   ui::EventSystem* events = ui::EventSystem::Current();
+  if (!events) return;
+  if (!hold) {
+    events->PointerUp(finger, thumb.at);
+    thumb.held = false;
+    return;
+  }
   GameObject* button = GameObject::Find(name);
-  if (!events || !button) return;
-  Vec2 at;
-  if (!events->TapPosition(*button, at)) return;
-  if (hold) events->PointerDown(finger, at);
-  else events->PointerUp(finger, at);
-  held = hold;
+  if (!button || !events->TapPosition(*button, thumb.at)) return;
+  events->PointerDown(finger, thumb.at);
+  thumb.held = true;
 }
 
 void WelcomeAutopilot::Update() {
@@ -143,15 +146,15 @@ void WelcomeAutopilot::Update() {
   const Vec3 aim = OnCircle(angle + 20, kRoadRadius, position.y);
   const Vec3 local = car->transform().InverseTransformPoint(aim);
   const float heading = std::atan2(local.x, local.z) * kRad2Deg;
-  Hold(flow::names::kAccelButton, 1, accelHeld, vc->localVelocity.z < cruiseSpeed);
-  Hold(flow::names::kLeftButton, 2, leftHeld, heading < -4);
-  Hold(flow::names::kRightButton, 3, rightHeld, heading > 4);
+  Hold(flow::names::kAccelButton, 1, accel, vc->localVelocity.z < cruiseSpeed);
+  Hold(flow::names::kLeftButton, 2, left, heading < -4);
+  Hold(flow::names::kRightButton, 3, right, heading > 4);
 }
 
 void WelcomeAutopilot::OnDisable() {
-  Hold(flow::names::kAccelButton, 1, accelHeld, false);
-  Hold(flow::names::kLeftButton, 2, leftHeld, false);
-  Hold(flow::names::kRightButton, 3, rightHeld, false);
+  Hold(flow::names::kAccelButton, 1, accel, false);
+  Hold(flow::names::kLeftButton, 2, left, false);
+  Hold(flow::names::kRightButton, 3, right, false);
 }
 
 }  // namespace welcome

@@ -30,9 +30,16 @@ class WelcomeAutopilot : public cc::Component {
   void OnDisable() override;
 
  private:
-  /// Holds or lets go of the HUD button `name` with the finger `finger`.
-  void Hold(const char* name, int finger, bool& held, bool hold);
-  bool accelHeld = false, leftHeld = false, rightHeld = false;
+  /// A finger on one of the HUD buttons: whether it is down, and where it went down.
+  struct Thumb {
+    bool held = false;
+    cc::Vec2 at;
+  };
+  /// Holds or lets go of the HUD button `name` with the finger `finger`. A finger lets go
+  /// where it pressed, as a thumb lifts off the screen, even when a popup has opened over
+  /// the button meanwhile.
+  void Hold(const char* name, int finger, Thumb& thumb, bool hold);
+  Thumb accel, left, right;
 };
 
 }  // namespace welcome
