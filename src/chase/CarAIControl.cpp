@@ -50,6 +50,9 @@ float CarAIControl::AccelFor(float wanted, float speed) const {
 }
 
 void CarAIControl::FixedUpdate() {
+  // The driver's own clock, in physics steps since it was made: its wander and its
+  // swerves repeat in every run whatever the game did before the car came.
+  m_Clock += Time::fixedDeltaTime();
   if (!foundPlayer_) return;
   CarController* car = m_CarController.Get();
   if (!car) return;
@@ -68,7 +71,7 @@ void CarAIControl::FixedUpdate() {
   const float corner = AngleBetween(target->forward(), fwd);
   float wanted = WantedSpeed(top, Distance(target->position(), transform().position()), spin, corner);
 
-  const float now = static_cast<float>(Time::time());
+  const float now = m_Clock;
   Vec3 aim = target->position();
   if (now < m_AvoidOtherCarTime) {
     wanted *= m_AvoidOtherCarSlowdown;
@@ -92,7 +95,7 @@ void CarAIControl::FixedUpdate() {
 void CarAIControl::OnCollisionStay(const Collision& collision) {
   const GameObject* other = collision.gameObject.Get();
   if (!other || !other->GetComponent<CarAIControl>()) return;
-  m_AvoidOtherCarTime = static_cast<float>(Time::time()) + 1;
+  m_AvoidOtherCarTime = m_Clock + 1;
   const Vec3 local = transform().InverseTransformPoint(other->transform().position());
   const float otherAngle = std::atan2(local.x, local.z) * 180 / kPi;
   m_AvoidOtherCarSlowdown = std::fabs(otherAngle) < 90 ? 0.5f : 1.0f;

@@ -45,10 +45,15 @@ class CarAIControl : public cc::Component {
   void isDriving(bool value) { m_Driving = value; }
 
   bool foundPlayer() const { return foundPlayer_; }
+  /// Seconds of physics steps since the driver was made (the clock its timings run on).
+  float clock() const { return m_Clock; }
+  /// Until when (on clock()) it swerves from another police car it touched.
   float avoidOtherCarTime() const { return m_AvoidOtherCarTime; }
   float avoidOtherCarSlowdown() const { return m_AvoidOtherCarSlowdown; }
   float avoidPathOffset() const { return m_AvoidPathOffset; }
   float randomPerlin() const { return m_RandomPerlin; }
+  /// Where along the noise this car's wander starts (its maker may set it from its own generator).
+  void SetRandomPerlin(float value) { m_RandomPerlin = value; }
 
   /// Wanted speed under `condition`, in the controller's unit: `distance` to the target,
   /// `spin` the body's angular speed (rad/s), `corner` the angle (degrees) between the
@@ -61,6 +66,7 @@ class CarAIControl : public cc::Component {
 
  private:
   float m_RandomPerlin = 0;
+  float m_Clock = 0;
   cc::Ref<cc::CarController> m_CarController;
   float m_AvoidOtherCarTime = 0;
   float m_AvoidOtherCarSlowdown = 0;
