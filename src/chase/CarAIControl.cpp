@@ -10,7 +10,20 @@
 
 using namespace cc;
 
+namespace {
+std::vector<CarAIControl*>& Drivers() {
+  static std::vector<CarAIControl*> drivers;
+  return drivers;
+}
+}  // namespace
+
+const std::vector<CarAIControl*>& CarAIControl::All() { return Drivers(); }
+
+void CarAIControl::OnDestroy() { std::erase(Drivers(), this); }
+CarAIControl::~CarAIControl() { std::erase(Drivers(), this); }
+
 void CarAIControl::Awake() {
+  Drivers().push_back(this);
   m_RandomPerlin = Random::Value() * 100;
   m_CarController = gameObject().GetComponent<CarController>();
   m_Rigidbody = gameObject().GetComponent<Rigidbody>();

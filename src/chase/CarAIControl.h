@@ -4,6 +4,8 @@
 // slowing as it closes in or spins, with a gentle sideways wander so a pack of cars spreads
 // out, and a short swerve-and-slow when it touches another police car. Until it has a
 // target it gives the car no input at all.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Math.h"
@@ -36,6 +38,11 @@ class CarAIControl : public cc::Component {
   float m_ReachTargetThreshold = 2;
 
   void Awake() override;
+  void OnDestroy() override;
+  ~CarAIControl() override;
+  /// Every police driver in the world, in the order they were made (kept as they come and
+  /// go, so a per-frame look at the police scans no other objects).
+  static const std::vector<CarAIControl*>& All();
   void FixedUpdate() override;
   void OnCollisionEnter(const cc::Collision& collision) override { OnCollisionStay(collision); }
   void OnCollisionStay(const cc::Collision& collision) override;

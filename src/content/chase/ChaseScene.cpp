@@ -397,7 +397,8 @@ void ChaseAutopilot::Update() {
   float bestD2 = std::numeric_limits<float>::max();
   Transform* runUpTarget = nullptr;
   float runUpD2 = std::numeric_limits<float>::max();
-  for (CarAIControl* police : FindObjectsOfType<CarAIControl>()) {
+  for (CarAIControl* police : CarAIControl::All()) {
+    if (police->IsDestroying() || !police->gameObject().activeInHierarchy()) continue;
     if (!police->foundPlayer() || !police->m_Driving) continue;
     const float d2 = SqrMagnitude(police->transform().position() - at);
     if (d2 < bestD2) {
