@@ -265,8 +265,8 @@ class GameChase {
     cc::GameObject* player = cc::GameObject::FindWithTag(flow::tags::kCar);
     if (!player) return;
     int live = 0;
-    for (CarAIControl* police : cc::FindObjectsOfType<CarAIControl>())
-      if (police->m_Driving) ++live;
+    for (CarAIControl* police : CarAIControl::All())
+      if (police->m_Driving && !police->IsDestroying() && police->gameObject().activeInHierarchy()) ++live;
     for (; live < kPoliceCars; ++live) {
       const float a = 2 * cc::kPi * static_cast<float>(spawned++) / kPoliceCars;
       const cc::Vec3 at{std::cos(a) * 120, 0.6f, std::sin(a) * 120};

@@ -10,7 +10,20 @@
 
 using namespace cc;
 
+namespace {
+std::vector<CarAIControl*>& Drivers() {
+  static std::vector<CarAIControl*> drivers;
+  return drivers;
+}
+}  // namespace
+
+const std::vector<CarAIControl*>& CarAIControl::All() { return Drivers(); }
+
+void CarAIControl::OnDestroy() { std::erase(Drivers(), this); }
+CarAIControl::~CarAIControl() { std::erase(Drivers(), this); }
+
 void CarAIControl::Awake() {
+  Drivers().push_back(this);
   m_RandomPerlin = Random::Value() * 100;
   m_CarController = gameObject().GetComponent<CarController>();
   m_Rigidbody = gameObject().GetComponent<Rigidbody>();
@@ -50,6 +63,9 @@ float CarAIControl::AccelFor(float wanted, float speed) const {
 }
 
 void CarAIControl::FixedUpdate() {
+  // The driver's own clock, in physics steps since it was made: its wander and its
+  // swerves repeat in every run whatever the game did before the car came.
+  m_Clock += Time::fixedDeltaTime();
   if (!foundPlayer_) return;
   CarController* car = m_CarController.Get();
   if (!car) return;
@@ -68,7 +84,7 @@ void CarAIControl::FixedUpdate() {
   const float corner = AngleBetween(target->forward(), fwd);
   float wanted = WantedSpeed(top, Distance(target->position(), transform().position()), spin, corner);
 
-  const float now = static_cast<float>(Time::time());
+  const float now = m_Clock;
   Vec3 aim = target->position();
   if (now < m_AvoidOtherCarTime) {
     wanted *= m_AvoidOtherCarSlowdown;
@@ -92,7 +108,7 @@ void CarAIControl::FixedUpdate() {
 void CarAIControl::OnCollisionStay(const Collision& collision) {
   const GameObject* other = collision.gameObject.Get();
   if (!other || !other->GetComponent<CarAIControl>()) return;
-  m_AvoidOtherCarTime = static_cast<float>(Time::time()) + 1;
+  m_AvoidOtherCarTime = m_Clock + 1;
   const Vec3 local = transform().InverseTransformPoint(other->transform().position());
   const float otherAngle = std::atan2(local.x, local.z) * 180 / kPi;
   m_AvoidOtherCarSlowdown = std::fabs(otherAngle) < 90 ? 0.5f : 1.0f;

@@ -4,6 +4,8 @@
 // slowing as it closes in or spins, with a gentle sideways wander so a pack of cars spreads
 // out, and a short swerve-and-slow when it touches another police car. Until it has a
 // target it gives the car no input at all.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Math.h"
@@ -36,6 +38,11 @@ class CarAIControl : public cc::Component {
   float m_ReachTargetThreshold = 2;
 
   void Awake() override;
+  void OnDestroy() override;
+  ~CarAIControl() override;
+  /// Every police driver in the world, in the order they were made (kept as they come and
+  /// go, so a per-frame look at the police scans no other objects).
+  static const std::vector<CarAIControl*>& All();
   void FixedUpdate() override;
   void OnCollisionEnter(const cc::Collision& collision) override { OnCollisionStay(collision); }
   void OnCollisionStay(const cc::Collision& collision) override;
@@ -45,10 +52,15 @@ class CarAIControl : public cc::Component {
   void isDriving(bool value) { m_Driving = value; }
 
   bool foundPlayer() const { return foundPlayer_; }
+  /// Seconds of physics steps since the driver was made (the clock its timings run on).
+  float clock() const { return m_Clock; }
+  /// Until when (on clock()) it swerves from another police car it touched.
   float avoidOtherCarTime() const { return m_AvoidOtherCarTime; }
   float avoidOtherCarSlowdown() const { return m_AvoidOtherCarSlowdown; }
   float avoidPathOffset() const { return m_AvoidPathOffset; }
   float randomPerlin() const { return m_RandomPerlin; }
+  /// Where along the noise this car's wander starts (its maker may set it from its own generator).
+  void SetRandomPerlin(float value) { m_RandomPerlin = value; }
 
   /// Wanted speed under `condition`, in the controller's unit: `distance` to the target,
   /// `spin` the body's angular speed (rad/s), `corner` the angle (degrees) between the
@@ -61,6 +73,7 @@ class CarAIControl : public cc::Component {
 
  private:
   float m_RandomPerlin = 0;
+  float m_Clock = 0;
   cc::Ref<cc::CarController> m_CarController;
   float m_AvoidOtherCarTime = 0;
   float m_AvoidOtherCarSlowdown = 0;

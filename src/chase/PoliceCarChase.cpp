@@ -9,7 +9,6 @@
 #include "flow/Keys.h"
 #include "flow/Tags.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "vehicle/DestructibleCarComponents.h"
@@ -41,6 +40,7 @@ void PoliceCarChase::Awake() {
 void PoliceCarChase::Start() {
   // The scene has set the fields by now: open the objective, then take the countdown's top.
   CarChaseStates_ = CarChaseStates::showObjective;
+  spawnRandom = kSpawnSeed;
   Statemanager();
   templevelTime = levelTime;
 }
@@ -69,8 +69,15 @@ void PoliceCarChase::Statemanager() {
       case CarChaseStates::inittialized:
         if (waveCount >= 0 && waveCount < static_cast<int>(policeWaves_.size()))
           policeWave = policeWaves_[static_cast<size_t>(waveCount)];
-        StartCoroutine(changeStateIfPlayer());
-        return;
+        // The police come the moment both the objective is taken and the player's car
+        // is there, before the car's first physics step whichever came first, so a run
+        // starts the same however long the objective stayed up.
+        if (!playerSpawned) {
+          waitingForPlayer = true;
+          return;
+        }
+        CarChaseStates_ = CarChaseStates::playerCarSpawned;
+        continue;
       case CarChaseStates::playerCarSpawned:
         CarChaseStates_ = CarChaseStates::policeCarSpawned;
         continue;
@@ -114,20 +121,27 @@ void PoliceCarChase::ShowObjective() {
 
 void PoliceCarChase::AcceptObjetive() {
   if (CanvasManager_* hud = Hud()) Show(hud->policeCarChase, false);
-  Time::SetTimeScale(1);
+  // The wave's popup follows at once and holds the game again; until the player's car is
+  // there to meet it, the game stays held, so no time passes that a replay would not see.
+  if (playerSpawned) Time::SetTimeScale(1);
   CarChaseStates_ = CarChaseStates::inittialized;
-  Statemanager();
-}
-
-Sequence PoliceCarChase::changeStateIfPlayer() {
-  while (!playerSpawned) co_await WaitFixedStep();
-  CarChaseStates_ = CarChaseStates::playerCarSpawned;
   Statemanager();
 }
 
 void PoliceCarChase::PlayerCarSpawned(GameObject& car) {
   playerSpawned = true;
   player_ = &car;
+  if (!waitingForPlayer) return;
+  waitingForPlayer = false;
+  CarChaseStates_ = CarChaseStates::playerCarSpawned;
+  Statemanager();
+}
+
+int PoliceCarChase::SpawnPick(int count) {
+  // A generator of the chase's own: the shared one also picks crash sounds and whatever ran
+  // before the chase, and a replay must see the same police come from the same spots.
+  spawnRandom = spawnRandom * 1664525u + 1013904223u;
+  return count > 0 ? static_cast<int>((spawnRandom >> 8) % static_cast<uint32_t>(count)) : 0;
 }
 
 void PoliceCarChase::InitAiCars(GameObject* target) {
@@ -138,14 +152,17 @@ void PoliceCarChase::InitAiCars(GameObject* target) {
                    policeWave.totalPoliceCars - i);
       return;
     }
-    const int a = Random::Range(0, static_cast<int>(aiCars_NonDC.size()));
-    const int p = Random::Range(0, static_cast<int>(aiCarsPos.size()));
+    const int a = SpawnPick(static_cast<int>(aiCars_NonDC.size()));
+    const int p = SpawnPick(static_cast<int>(aiCarsPos.size()));
     const ChaseSpawnPoint point = aiCarsPos[static_cast<size_t>(p)];
     GameObject* car = Resources::Instantiate(aiCars_NonDC[static_cast<size_t>(a)], point.position, point.rotation);
     if (car) {
       if (auto* ram = car->GetComponent<DestructibleCarComponents>())
         if (static_cast<size_t>(a) < aiCars_DC.size()) ram->destructableCar = aiCars_DC[static_cast<size_t>(a)];
-      if (auto* driver = car->GetComponent<CarAIControl>(); driver && target) driver->SetTarget(&target->transform());
+      if (auto* driver = car->GetComponent<CarAIControl>()) {
+        driver->SetRandomPerlin(static_cast<float>(SpawnPick(1 << 16)) / (1 << 16) * 100);
+        if (target) driver->SetTarget(&target->transform());
+      }
     }
     aiCarsPos.erase(aiCarsPos.begin() + p);
   }

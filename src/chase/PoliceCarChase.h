@@ -7,6 +7,7 @@
 // The game is paused (time scale 0) while one of the chase's popups is open; a wreck is
 // shown in slow motion by the stunt camera. Placed once in the chase scene; it registers
 // itself as the chase the spawner and the damage model report to.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class PoliceCarChase : public cc::Component, public flow::ChaseService, public f
   float levelTime = 0;
   bool startLevel = true;
   bool playerSpawned = false;
+  /// The objective was taken before the player's car was there: the police wait for it.
+  bool waitingForPlayer = false;
   cc::Ref<cc::GameObject> player_;
   CarChaseStates CarChaseStates_ = CarChaseStates::showObjective;
 
@@ -68,7 +71,6 @@ class PoliceCarChase : public cc::Component, public flow::ChaseService, public f
   void Statemanager();
   void ShowObjective();
   void AcceptObjetive();
-  cc::Sequence changeStateIfPlayer();
   void InitAiCars(cc::GameObject* target);
   void ShowMissionPopUp();
   void AcceptMission();
@@ -102,6 +104,11 @@ class PoliceCarChase : public cc::Component, public flow::ChaseService, public f
   /// "countdown" or "destroyed": why the chase ended (for the run's result line).
   void EndChase(const char* reason);
 
+  /// A whole number in [0, count) from the chase's own generator (0 when count <= 0).
+  int SpawnPick(int count);
+
+  static constexpr uint32_t kSpawnSeed = 20240607u;
+  uint32_t spawnRandom = kSpawnSeed;
   int destroyedCars = 0;
   float templevelTime = 0;
   PoliceWave policeWave;

@@ -73,9 +73,9 @@ TEST(CarAIControl, TwoPoliceCarsTouchingAvoidEachOther) {
   CarAIControl* rear = make("Rear", {-1.0f, 0, 0});
   CarAIControl* front = make("Front", {0.9f, 0, 3.9f});
   h.Frames(3);
-  const float now = static_cast<float>(Time::time());
-  EXPECT_NEAR(rear->avoidOtherCarTime(), now + 1, 0.1f);
-  EXPECT_NEAR(front->avoidOtherCarTime(), now + 1, 0.1f);
+  EXPECT_GT(rear->clock(), 0.0f);
+  EXPECT_NEAR(rear->avoidOtherCarTime(), rear->clock() + 1, 0.1f);
+  EXPECT_NEAR(front->avoidOtherCarTime(), front->clock() + 1, 0.1f);
   EXPECT_EQ(rear->avoidOtherCarSlowdown(), 0.5f);
   EXPECT_EQ(front->avoidOtherCarSlowdown(), 1.0f);
   // The front car is on the rear car's right: the rear one moves left, the front one right.

@@ -301,9 +301,11 @@ std::vector<ChaseSpawnPoint> SpawnPoints() {
 
 // The roaming chaser: a car of the player's kind with the chase AI driver, made once the
 // player's car exists so the driver takes it as its target.
+// Joins at the first physics step of the player's car, so it comes into the world at the
+// same point of every run of the chase (after the wave's police, before the car moves).
 class RoamingChaser : public Component {
  public:
-  void Update() override {
+  void FixedUpdate() override {
     if (made || !VehicleMenu::newVehicle) return;
     made = true;
     const std::string name = std::string(flow::names::kPlayerCarsFolder) + GarageCars()[1].name;
@@ -395,7 +397,8 @@ void ChaseAutopilot::Update() {
   float bestD2 = std::numeric_limits<float>::max();
   Transform* runUpTarget = nullptr;
   float runUpD2 = std::numeric_limits<float>::max();
-  for (CarAIControl* police : FindObjectsOfType<CarAIControl>()) {
+  for (CarAIControl* police : CarAIControl::All()) {
+    if (police->IsDestroying() || !police->gameObject().activeInHierarchy()) continue;
     if (!police->foundPlayer() || !police->m_Driving) continue;
     const float d2 = SqrMagnitude(police->transform().position() - at);
     if (d2 < bestD2) {

@@ -349,6 +349,7 @@ class ReplayDirector : public Component {
   void Start(std::shared_ptr<const RunTape> tape) {
     BeginSession(std::move(tape), false);
     speed = 1;
+    setScale = 1;
     paused = false;
     seekStep = -1;
     stoppedAtDivergence = false;
@@ -431,13 +432,19 @@ class ReplayDirector : public Component {
         seekStep = -1;
       } else {
         Time::SetTimeScale(kSeekSpeed);
+        setScale = kSeekSpeed;
         const int percent = target > 0 ? static_cast<int>(100.f * now / target) : 100;
         line = "SEEKING " + std::to_string(std::min(percent, 100)) + "%";
       }
     }
     if (seekStep < 0) {
       const bool atEnd = player && player->ended();
-      Time::SetTimeScale(paused || atEnd ? 0.0f : speed);
+      // At its own speed the run keeps the time scale it sets itself (a chase's slow-motion
+      // shot and its popups): the frames then fall on the same physics steps as when it was
+      // driven. Only the screen's own pause, slow motion and seeking set it.
+      const float wanted = paused || atEnd ? 0.0f : speed;
+      if (wanted != 1 || setScale != 1) Time::SetTimeScale(wanted);
+      setScale = wanted;
       char text[160];
       std::snprintf(text, sizeof text, "REPLAY  %.1f / %.1f s   %s   %s%s", std::min(now, total), total,
                     paused ? "PAUSED" : speed == 1 ? "1x" : speed == 0.5f ? "0.5x SLOW MOTION" : "0.25x SLOW MOTION",
@@ -532,6 +539,8 @@ class ReplayDirector : public Component {
   static constexpr float kSeekSpeed = 8;
   bool stoppedAtDivergence = false;
   float speed = 1;
+  /// The time scale the screen last set (1: it leaves the run's own alone).
+  float setScale = 1;
   bool paused = false;
   int seekStep = -1;
   CameraMode camera = CameraMode::Follow;

@@ -592,6 +592,9 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
     if (Component* c = ref.Get(); c && !c->awoken && !c->IsDestroying() && c->owner->activeInHierarchy())
       Awaken(*c);
   lastActivationFrame = timeState.frameCount;
+  // A scene's physics steps fall on the same frames however the frames before it ran, so
+  // a level repeats from the same inputs whether it was started from the menu or not.
+  timeState.accumulator = 0;
   Log::Info("scene {} active", activeScene->buildIndex());
   for (auto& e : systems) e.system->SceneActivated(*activeScene);
 }
