@@ -3,38 +3,19 @@
 // replays headless to the same result line, though the replay takes the popups the moment
 // they open.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "replay/TapeStore.h"
 #include "support/GameHarness.h"
+#include "support/GameProcess.h"
 
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string output;
-};
-
-RunResult Exec(const std::string& args) {
-  const std::string command = std::string(CC_BINARY_DIR) + "/src/crashcourse " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string Line(const std::string& output, const std::string& start) {
-  const size_t at = output.find(start);
-  if (at == std::string::npos) return {};
-  return output.substr(at, output.find('\n', at) - at);
-}
+using RunResult = cc::test::ProcessResult;
+RunResult Exec(const std::string& args) { return cc::test::RunGame(args); }
+std::string Line(const std::string& output, const std::string& start) { return cc::test::LineFrom(output, start); }
 
 TEST(ChaseReplay, AChaseTapeReplaysToTheSameResultLine) {
   const std::string dir = cc::test::MakeTempDir("crashcourse-chase-replay");
