@@ -62,8 +62,11 @@ Collider::Collider(const Collider& o)
 }
 
 Collider::~Collider() {
-  if (state->registered)
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(*this);
+  PhysicsWorld* w = PhysicsWorld::Find();
+  if (!w) return;
+  if (state->registered) w->Remove(*this);
+  // A body's compound may still point at the kept shape until the body is rebuilt.
+  if (state->shape) w->impl().retired.push_back(std::move(state->shape));
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().Add(*this); }
@@ -86,6 +89,7 @@ void Collider::SetMaterial(const PhysicsMaterial& value) {
 
 void Collider::ShapeChanged() {
   state->invalidMeshLogged = false;
+  state->shapeKept = false;
   if (!state->registered) return;
   if (PhysicsWorld* w = PhysicsWorld::Find()) w->impl().MarkShape(*state);
 }

@@ -42,6 +42,8 @@ struct ShapeBuilder {
   int axis = 1;
   const CollisionMesh* mesh = nullptr;
   bool convex = false;
+
+  bool operator==(const ShapeBuilder&) const = default;
 };
 
 /// A built Bullet shape with the mesh data it reads (triangle shapes point into it).
@@ -70,6 +72,11 @@ struct ColliderState {
   bool invalidMeshLogged = false;
   BodyState* body = nullptr;  // attached body; null = static scenery
   std::unique_ptr<ShapeData> shape;
+  /// What `shape` was built from, so a collider switched off and on again keeps its shape.
+  ShapeBuilder builtFrom;
+  /// Nothing about the shape changed since it was built (set when the collider leaves the
+  /// world, cleared by any setting that changes the shape).
+  bool shapeKept = false;
   bool builtAsHull = false;  // a concave mesh made convex for a moving body
   btTransform shapeOffset = btTransform::getIdentity();  // centre offset, collider frame
   /// Own collision object: static colliders and triggers (a body's solid colliders are

@@ -219,6 +219,8 @@ PhysicsWorld::Impl::Impl() {
   nextPairs.reserve(256);
   samples.reserve(1024);
   events.reserve(512);
+  // Every component of both objects of a contact hears it: a car has a few dozen.
+  receivers.reserve(128);
   spareContacts.reserve(512);
   for (int i = 0; i < 128; ++i) {
     spareContacts.emplace_back();
@@ -315,9 +317,10 @@ void PhysicsWorld::Remove(Collider& c) {
   st.registered = false;
   w.PurgePairs(st.order);
   w.Detach(st);
-  // The body's compound may still point at the shape until the body is rebuilt, which
-  // happens before anything reads it (the next step or query).
-  if (st.shape) w.retired.push_back(std::move(st.shape));
+  // The shape stays with the collider: switched on again unchanged, it is used as it is.
+  // The body's compound may still point at it until the body is rebuilt (the next step or
+  // query); a collider destroyed before that hands it to the retired list.
+  st.shapeKept = st.shape != nullptr;
   w.structureDirty = true;
   w.colliders.erase(std::find(w.colliders.begin(), w.colliders.end(), &c));
 }
@@ -507,19 +510,31 @@ void PhysicsWorld::Impl::BuildShape(Collider& c) {
   ColliderState& st = *c.State();
   st.shapeDirty = false;
   RemoveOwnObject(st);
-  if (st.shape) retired.push_back(std::move(st.shape));
+  const bool kept = st.shapeKept;
+  st.shapeKept = false;
+  const Vec3 oldScale = st.builtScale;
   UpdateColliderPose(st);
   st.builtScale = st.relScale;
   st.layer = ClampLayer(c.gameObject().layer);
-  if (st.wheel) return;
+  if (st.wheel) {
+    if (st.shape) retired.push_back(std::move(st.shape));
+    return;
+  }
   if (st.body && !c.isTrigger()) MarkBody(*st.body);
 
   ShapeBuilder builder;
   c.BuildShape(builder);
   bool movingBody = st.body && !st.body->owner->isKinematic() && !c.isTrigger();
-  st.builtAsHull = movingBody && builder.kind == ShapeKind::Mesh && !builder.convex;
-  st.shape = MakeShape(builder, st.relScale, st.builtAsHull, c.gameObject().name,
-                       st.invalidMeshLogged);
+  const bool hull = movingBody && builder.kind == ShapeKind::Mesh && !builder.convex;
+  const bool reuse = kept && st.shape && builder == st.builtFrom && hull == st.builtAsHull &&
+                     st.relScale == oldScale;
+  if (!reuse) {
+    if (st.shape) retired.push_back(std::move(st.shape));
+    st.builtAsHull = hull;
+    st.builtFrom = builder;
+    st.shape = MakeShape(builder, st.relScale, st.builtAsHull, c.gameObject().name,
+                         st.invalidMeshLogged);
+  }
   st.shapeOffset = btTransform(btQuaternion::getIdentity(), ToBt(builder.center * st.relScale));
   if (!st.shape) return;
   if (st.body && !c.isTrigger()) return;  // lives in the body's compound
@@ -561,8 +576,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   st.scale = t.lossyScale();
 
   // Children, with their poses relative to the body origin.
-  std::vector<btTransform> locals;
-  locals.reserve(st.children.size());
+  std::vector<btTransform>& locals = rebuildLocals;
+  locals.clear();
   Vec3 weighted{0, 0, 0};
   float volume = 0;
   st.hasConcaveChild = false;
@@ -575,6 +590,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
       ShapeBuilder builder;
       c->owner->BuildShape(builder);
       c->builtScale = c->relScale;
+      c->builtFrom = builder;
+      c->shapeKept = false;
       c->builtAsHull = !rb.isKinematic() && builder.kind == ShapeKind::Mesh && !builder.convex;
       c->shape = MakeShape(builder, c->relScale, c->builtAsHull, c->owner->gameObject().name,
                            c->invalidMeshLogged);
@@ -1025,10 +1042,13 @@ void PhysicsWorld::Impl::WritePoses() {
     written.push_back({depth, &st});
   }
   // Parents first: a body nested under another (a panel on a car) is written after the body
-  // that carries it, or the parent's move would drag the child's fresh pose along.
+  // that carries it, or the parent's move would drag the child's fresh pose along. Bodies
+  // of one depth keep their creation order (the list's order), without the buffer a stable
+  // sort would allocate.
   if (nested)
-    std::stable_sort(written.begin(), written.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(written.begin(), written.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second->order < b.second->order;
+    });
   // Where each body started the step is still in its transform: the pose of the last step,
   // or where game code put it (a teleport is applied before the step, so it is never blended
   // from the old place), or where a kinematic move set off from.

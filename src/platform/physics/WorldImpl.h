@@ -37,6 +37,8 @@ struct PhysicsWorld::Impl {
   bool attachmentsDirty = false;
   bool structureDirty = false;
   std::vector<std::unique_ptr<physics_detail::ShapeData>> retired;
+  // Child poses of the body being rebuilt, kept between rebuilds.
+  std::vector<btTransform> rebuildLocals;
 
   // --- Contacts ------------------------------------------------------------------------
   struct PairState {
