@@ -65,8 +65,9 @@ Collider::~Collider() {
   PhysicsWorld* w = PhysicsWorld::Find();
   if (!w) return;
   if (state->registered) w->Remove(*this);
-  // A body's compound may still point at the kept shape until the body is rebuilt.
-  if (state->shape) w->impl().retired.push_back(std::move(state->shape));
+  // A body's compound may still point at the kept shape until the body is rebuilt; once the
+  // world has caught up nothing does, and the shape goes with the collider.
+  if (state->shape && w->impl().structureDirty) w->impl().retired.push_back(std::move(state->shape));
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().Add(*this); }

@@ -179,5 +179,52 @@ TEST_F(QueryTest, BoundsAndClosestPointsOfEachShape) {
   EXPECT_TRUE(Physics::Raycast({10, 10, 0}, kVecDown)) << "and is back when enabled";
 }
 
+TEST_F(QueryTest, AColliderSwitchedBackOnHasTheShapeItHasNowNotTheOneItLeftWith) {
+  // A collider switched off keeps its shape for when it comes back; anything changed while
+  // it was off must still show when it does.
+  enum class WhileOff { Nothing, Resized, Rescaled, Destroyed };
+  struct Case {
+    WhileOff change;
+    bool onKinematicBody;
+    Vec3 expectedSize;
+  };
+  const Case cases[] = {
+      {WhileOff::Nothing, false, {2, 2, 2}},   {WhileOff::Nothing, true, {2, 2, 2}},
+      {WhileOff::Resized, false, {4, 2, 2}},   {WhileOff::Resized, true, {4, 2, 2}},
+      {WhileOff::Rescaled, false, {6, 6, 6}},  {WhileOff::Rescaled, true, {6, 6, 6}},
+      {WhileOff::Destroyed, false, {0, 0, 0}}, {WhileOff::Destroyed, true, {0, 0, 0}},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    x += 20;
+    SCOPED_TRACE(testing::Message() << "change " << static_cast<int>(c.change) << ", on a body " << c.onKinematicBody);
+    GameObject* pad = GameObject::Create("pad");
+    pad->transform().SetPosition({x, 5, 0});
+    if (c.onKinematicBody) pad->AddComponent<Rigidbody>()->SetKinematic(true);
+    auto* box = pad->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    Step(2);
+    ASSERT_TRUE(Physics::Raycast({x, 20, 0}, kVecDown));
+    box->SetEnabled(false);
+    Step(1);
+    EXPECT_FALSE(Physics::Raycast({x, 20, 0}, kVecDown)) << "switched off";
+    if (c.change == WhileOff::Resized) box->SetSize({4, 2, 2});
+    if (c.change == WhileOff::Rescaled) pad->transform().SetLocalScale({3, 3, 3});
+    if (c.change == WhileOff::Destroyed) {
+      Destroy(pad);
+      Step(1);
+      EXPECT_FALSE(Physics::Raycast({x, 20, 0}, kVecDown)) << "destroyed while off";
+      continue;
+    }
+    box->SetEnabled(true);
+    Step(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 20, 0}, kVecDown, hit)) << "back on";
+    EXPECT_NEAR(hit.point.y, 5 + c.expectedSize.y / 2, 0.05f);
+    const Vec3 size = box->bounds().size();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(size[i], c.expectedSize[i], 0.1f) << "axis " << i;
+  }
+}
+
 }  // namespace
 }  // namespace cc::test
