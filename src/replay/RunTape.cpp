@@ -58,31 +58,11 @@ class Reader {
   Reader(const uint8_t* data, size_t size) : at(data), end(data + size) {}
   bool ok = true;
   bool AtEnd() const { return at == end; }
-  uint8_t U8() {
-    uint8_t v = 0;
-    Raw(&v, 1);
-    return v;
-  }
-  uint16_t U16() {
-    uint16_t v = 0;
-    Raw(&v, 2);
-    return v;
-  }
-  uint32_t U32() {
-    uint32_t v = 0;
-    Raw(&v, 4);
-    return v;
-  }
-  uint64_t U64() {
-    uint64_t v = 0;
-    Raw(&v, 8);
-    return v;
-  }
-  float F32() {
-    float v = 0;
-    Raw(&v, 4);
-    return v;
-  }
+  uint8_t U8() { return Value<uint8_t>(); }
+  uint16_t U16() { return Value<uint16_t>(); }
+  uint32_t U32() { return Value<uint32_t>(); }
+  uint64_t U64() { return Value<uint64_t>(); }
+  float F32() { return Value<float>(); }
   uint64_t Var() {
     uint64_t v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
@@ -121,6 +101,12 @@ class Reader {
   }
 
  private:
+  template <class T>
+  T Value() {
+    T v{};
+    Raw(&v, sizeof v);
+    return v;
+  }
   void Raw(void* p, size_t n) {
     if (!ok || Left() < n) {
       ok = false;

@@ -89,13 +89,7 @@ void TapePlayer::Step(cc::VehicleController& car) {
     return;
   }
   const StepInput& in = tape->steps[stepsDriven++];
-  car.SetAccel(InputValue(in.accel));
-  car.SetBrake(InputValue(in.brake));
-  car.SetEbrake(InputValue(in.ebrake));
-  car.SetSteer(InputValue(in.steer));
-  car.SetPitch(InputValue(in.pitch));
-  car.SetYaw(InputValue(in.yaw));
-  car.SetRoll(InputValue(in.roll));
+  DriveOn(car, in);
   car.boostButton = in.boost;
   car.brakeIsReverse = in.brakeIsReverse;
   if (cc::Transmission* box = gears.Get()) box->automatic = in.automatic;

@@ -22,6 +22,16 @@ std::string gLastSaved;
 
 const std::string& TapeRecorder::LastSavedPath() { return gLastSaved; }
 
+void DriveOn(cc::VehicleController& car, const StepInput& in) {
+  car.SetAccel(InputValue(in.accel));
+  car.SetBrake(InputValue(in.brake));
+  car.SetEbrake(InputValue(in.ebrake));
+  car.SetSteer(InputValue(in.steer));
+  car.SetPitch(InputValue(in.pitch));
+  car.SetYaw(InputValue(in.yaw));
+  car.SetRoll(InputValue(in.roll));
+}
+
 uint64_t HashOfCar(cc::GameObject& car) {
   cc::Rigidbody* body = car.GetComponent<cc::Rigidbody>();
   if (!body) return 0;
@@ -70,13 +80,7 @@ void TapeRecorder::Step(cc::VehicleController& car) {
   in.brakeIsReverse = car.brakeIsReverse;
   if (cc::Transmission* box = gears.Get()) in.automatic = box->automatic;
   // The car drives on the values the tape keeps, so playing them back drives the same.
-  car.SetAccel(InputValue(in.accel));
-  car.SetBrake(InputValue(in.brake));
-  car.SetEbrake(InputValue(in.ebrake));
-  car.SetSteer(InputValue(in.steer));
-  car.SetPitch(InputValue(in.pitch));
-  car.SetYaw(InputValue(in.yaw));
-  car.SetRoll(InputValue(in.roll));
+  DriveOn(car, in);
 
   const size_t step = recording.steps.size();
   if (step > 0 && step % kStepsPerHash == 0) recording.hashes.push_back(HashOfCar(gameObject()));

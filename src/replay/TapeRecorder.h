@@ -72,6 +72,9 @@ void StepBeforeTheCar(T& component) {
   };
 }
 
+/// Sets the car's pedals, steering and air controls to the values one step of a tape keeps.
+void DriveOn(cc::VehicleController& car, const StepInput& in);
+
 /// The car's state hash as the tape keeps it, from its rigid body (0 without one).
 uint64_t HashOfCar(cc::GameObject& car);
 

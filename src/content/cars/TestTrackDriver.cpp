@@ -123,8 +123,8 @@ GameObject* AddLoopFollower(const std::vector<Waypoint*>& loop) {
   const Vec3 from = before->transform().position();
   const Vec3 heading = first->transform().position() - from;
   // The second car of the garage, so it looks unlike the player's usual first car.
-  const CarSpec& spec = GarageCars()[kGarageCarCount > 1 ? 1 : 0];
-  GameObject* car = Resources::Instantiate(std::string(flow::names::kPlayerCarsFolder) + spec.name,
+  const CarSpec& model = GarageCars()[kGarageCarCount > 1 ? 1 : 0];
+  GameObject* car = Resources::Instantiate(std::string(flow::names::kPlayerCarsFolder) + model.name,
                                            from + Vec3(0, 0.6f, 0), LookRotation(heading, VehicleGlobals::worldUpDir));
   if (!car) return nullptr;
   car->name = kLoopFollowerName;
@@ -140,7 +140,7 @@ GameObject* AddLoopFollower(const std::vector<Waypoint*>& loop) {
   driver->speed = 0.8f;
   driver->Follow(&first->transform());
   car->AddComponent<LoopLaps>()->first = first;
-  Log::Info("test track: {} follows the loop of {} waypoints on the chase AI driver", spec.title, loop.size());
+  Log::Info("test track: {} follows the loop of {} waypoints on the chase AI driver", model.title, loop.size());
   return car;
 }
 
