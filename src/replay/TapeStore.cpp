@@ -76,7 +76,9 @@ std::string BestTapePath(const std::string& dataDir, int scene) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
-  const std::string temporary = path + ".part";
+  // Each process writes its own temporary file: two games keeping a tape in the same second
+  // must not write into, or rename away, each other's.
+  const std::string temporary = path + "." + std::to_string(::getpid()) + ".part";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) {
     if (why) *why = "cannot write " + temporary + ": " + std::strerror(errno);

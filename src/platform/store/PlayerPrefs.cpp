@@ -687,7 +687,10 @@ void Save() {
   if (!s.db || s.readOnly) return;
   // PASSIVE: copies what it can without waiting on a reader in another process.
   int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (rc != SQLITE_OK) Log::Error("Could not checkpoint the prefs store: {}", sqlite3_errmsg(s.db));
+  // Busy means another game holds the store at this moment: what is written is safe in the
+  // log, and the next save (or that game) copies it over.
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    Log::Error("Could not checkpoint the prefs store: {}", sqlite3_errmsg(s.db));
 }
 
 std::vector<std::string> Keys() {
