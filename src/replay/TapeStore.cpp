@@ -1,6 +1,7 @@
 #include "replay/TapeStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,16 +39,64 @@ std::vector<std::string> Matching(const std::string& dataDir, const char* prefix
   return out;
 }
 
-// A fresh run file name: the time, then a number that makes it unique within the second.
-// Names sort in the order the runs were kept.
-std::string NewRunPath(const std::string& dataDir, int64_t when) {
+std::string RunPath(const std::string& dataDir, int64_t when, int n) {
   char name[64];
-  for (int n = 0;; ++n) {
-    std::snprintf(name, sizeof name, "%s%012lld-%03d%s", kRunPrefix, static_cast<long long>(when), n, kTapeExtension);
-    const fs::path path = fs::path(TapesFolder(dataDir)) / name;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return path.string();
+  std::snprintf(name, sizeof name, "%s%012lld-%03d%s", kRunPrefix, static_cast<long long>(when), n, kTapeExtension);
+  return (fs::path(TapesFolder(dataDir)) / name).string();
+}
+
+// Writes `bytes` to a temporary file of this call's own next to `path`, flushed to disk, and
+// names it in `temporary`. Two games, or two threads, keeping a tape at once never share one.
+bool WriteTemporary(const std::string& path, const std::vector<uint8_t>& bytes, std::string& temporary,
+                    std::string* why) {
+  static std::atomic<unsigned> calls{0};
+  temporary = path + "." + std::to_string(::getpid()) + "-" + std::to_string(calls.fetch_add(1)) + ".part";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) {
+    if (why) *why = "cannot write " + temporary + ": " + std::strerror(errno);
+    return false;
   }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = std::fflush(file) == 0 && ok;
+  // On disk before it is named the tape: a crash never leaves an empty file in its place.
+  ok = ::fsync(::fileno(file)) == 0 && ok;
+  const int savedErrno = errno;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) {
+    if (why) *why = "cannot write " + path + ": " + std::strerror(savedErrno);
+    std::error_code ec;
+    fs::remove(temporary, ec);
+  }
+  return ok;
+}
+
+// Keeps `bytes` under a fresh run name: the time, then a number that makes it unique within
+// the second, so names sort in the order the runs were kept. The finished file is linked
+// under the first free name, which fails rather than replaces a run another game kept there
+// a moment before.
+bool WriteNewRun(const std::string& dataDir, int64_t when, const std::vector<uint8_t>& bytes, std::string& path,
+                 std::string* why) {
+  std::string temporary;
+  if (!WriteTemporary(RunPath(dataDir, when, 0), bytes, temporary, why)) return false;
+  std::error_code ec;
+  for (int n = 0; n < 1000; ++n) {
+    path = RunPath(dataDir, when, n);
+    if (::link(temporary.c_str(), path.c_str()) == 0) {
+      fs::remove(temporary, ec);
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    // A folder that cannot hold links: take a name nothing has, as closely as that allows.
+    if (fs::exists(path, ec)) continue;
+    fs::rename(temporary, path, ec);
+    if (!ec) return true;
+    if (why) *why = "cannot write " + path + ": " + ec.message();
+    fs::remove(temporary, ec);
+    return false;
+  }
+  if (why) *why = "cannot write a run in " + TapesFolder(dataDir) + ": every name of that second is taken";
+  fs::remove(temporary, ec);
+  return false;
 }
 
 void PruneRuns(const std::string& dataDir) {
@@ -76,24 +125,12 @@ std::string BestTapePath(const std::string& dataDir, int scene) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
-  // Each process writes its own temporary file: two games keeping a tape in the same second
-  // must not write into, or rename away, each other's.
-  const std::string temporary = path + "." + std::to_string(::getpid()) + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) {
-    if (why) *why = "cannot write " + temporary + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = std::fflush(file) == 0 && ok;
-  // On disk before the rename makes it the tape: a crash never leaves an empty file in its place.
-  ok = ::fsync(::fileno(file)) == 0 && ok;
-  const int savedErrno = errno;
-  ok = std::fclose(file) == 0 && ok;
+  std::string temporary;
+  if (!WriteTemporary(path, bytes, temporary, why)) return false;
   std::error_code ec;
-  if (ok) fs::rename(temporary, path, ec);
-  if (!ok || ec) {
-    if (why) *why = "cannot write " + path + ": " + (ec ? ec.message() : std::string(std::strerror(savedErrno)));
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    if (why) *why = "cannot write " + path + ": " + ec.message();
     fs::remove(temporary, ec);
     return false;
   }
@@ -139,8 +176,8 @@ bool LoadTape(const std::string& path, RunTape& tape, TapeReadResult& result, in
 bool SaveRun(const std::string& dataDir, const RunTape& tape, std::string* savedPath, std::string* why) {
   const std::vector<uint8_t> bytes = EncodeTape(tape);
   if (!EnsureFolder(dataDir, why)) return false;
-  const std::string path = NewRunPath(dataDir, tape.recordedAt);
-  if (!WriteFileAtomically(path, bytes, why)) return false;
+  std::string path;
+  if (!WriteNewRun(dataDir, tape.recordedAt, bytes, path, why)) return false;
   if (savedPath) *savedPath = path;
   PruneRuns(dataDir);
 
@@ -159,8 +196,8 @@ bool SaveRun(const std::string& dataDir, const RunTape& tape, std::string* saved
 
 bool AddRunFile(const std::string& dataDir, const std::vector<uint8_t>& bytes, std::string* savedPath, std::string* why) {
   if (!EnsureFolder(dataDir, why)) return false;
-  const std::string path = NewRunPath(dataDir, static_cast<int64_t>(std::time(nullptr)));
-  if (!WriteFileAtomically(path, bytes, why)) return false;
+  std::string path;
+  if (!WriteNewRun(dataDir, static_cast<int64_t>(std::time(nullptr)), bytes, path, why)) return false;
   if (savedPath) *savedPath = path;
   PruneRuns(dataDir);
   return true;

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "replay/RunTape.h"
+#include "replay/TapeStore.h"
+#include "support/GameHarness.h"
 
 namespace replay {
 namespace {
@@ -154,6 +160,36 @@ TEST(RunTape, AMinuteOfBusyDrivingStaysWellUnderFiftyKilobytes) {
     if (i % 5 == 0) tape.poses.push_back({{i * 0.6f, 1.f, i * 0.2f}, cc::kQuatIdentity});
   }
   EXPECT_LT(EncodeTape(tape).size(), 50u * 1024u);
+}
+
+TEST(TapeStore, RunsKeptAtOnceInTheSameSecondEachKeepAFileOfTheirOwn) {
+  // Games finishing together pick names at the same moment: none may replace another's run.
+  const std::string dir = cc::test::MakeTempDir("tapes-at-once");
+  const RunTape tape = SampleTape();  // every run recorded in the same second
+  constexpr int kGames = 6, kRunsEach = 3;
+  std::vector<std::thread> games;
+  std::vector<std::string> saved(kGames * kRunsEach);
+  for (int g = 0; g < kGames; ++g)
+    games.emplace_back([&, g] {
+      for (int r = 0; r < kRunsEach; ++r) {
+        std::string why;
+        EXPECT_TRUE(SaveRun(dir, tape, &saved[g * kRunsEach + r], &why)) << why;
+      }
+    });
+  for (std::thread& g : games) g.join();
+
+  const std::set<std::string> names(saved.begin(), saved.end());
+  EXPECT_EQ(names.size(), saved.size()) << "two runs were kept under one name";
+  const std::vector<std::string> runs = ListRuns(dir);
+  EXPECT_EQ(runs.size(), saved.size());
+  for (const std::string& run : runs) {
+    RunTape back;
+    TapeReadResult result;
+    EXPECT_TRUE(LoadTape(run, back, result)) << run;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(TapesFolder(dir)))
+    EXPECT_EQ(entry.path().extension(), kTapeExtension) << "a temporary file was left: " << entry.path();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
