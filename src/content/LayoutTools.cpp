@@ -297,16 +297,22 @@ int FindItems(const std::vector<std::string>& args, std::ostream& out, std::ostr
   return WriteJson(args[1], doc, err) ? 0 : 1;
 }
 
+// The draft at `path`, into `root`, and its object `name`; null, with the reason on `err`,
+// when either cannot be found.
+Transform* LoadDraftObject(const std::string& path, const std::string& name, GameObject*& root, std::ostream& err) {
+  root = LoadDraft(path, err);
+  if (!root) return nullptr;
+  Transform* found = FindInDraft(*root, name);
+  if (!found) err << path << ": no object " << name << "\n";
+  return found;
+}
+
 int RenameItems(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 5) return 2;
   ToolWorld world(-1);
-  GameObject* root = LoadDraft(args[0], err);
-  if (!root) return 1;
-  Transform* group = FindInDraft(*root, args[2]);
-  if (!group) {
-    err << args[0] << ": no object " << args[2] << "\n";
-    return 1;
-  }
+  GameObject* root = nullptr;
+  Transform* group = LoadDraftObject(args[0], args[2], root, err);
+  if (!group) return 1;
   auto* builder = group->gameObject().AddComponent<CreateLevelNew>();
   builder->parentObj = &group->gameObject();
   builder->item = args[3];
@@ -320,13 +326,9 @@ int RecordLayout(std::vector<std::string> args, std::ostream& out, std::ostream&
   const bool append = TakeFlag(args, "--append");
   if (args.size() != 3) return 2;
   ToolWorld world(-1);
-  GameObject* root = LoadDraft(args[0], err);
-  if (!root) return 1;
-  Transform* group = FindInDraft(*root, args[1]);
-  if (!group) {
-    err << args[0] << ": no object " << args[1] << "\n";
-    return 1;
-  }
+  GameObject* root = nullptr;
+  Transform* group = LoadDraftObject(args[0], args[1], root, err);
+  if (!group) return 1;
   // Recording again replaces the layout unless asked to add to it: a second run must not
   // place every prop twice.
   auto layout = append ? std::make_shared<ParkingData>(*Resources::LoadData<ParkingData>(args[2]))
@@ -347,13 +349,9 @@ int DropToGround(std::vector<std::string> args, std::ostream& out, std::ostream&
   const int scene = TakeScene(args);
   if (scene == -2 || args.size() != 3) return 2;
   ToolWorld world(scene);
-  GameObject* root = LoadDraft(args[0], err);
-  if (!root) return 1;
-  Transform* group = FindInDraft(*root, args[2]);
-  if (!group) {
-    err << args[0] << ": no object " << args[2] << "\n";
-    return 1;
-  }
+  GameObject* root = nullptr;
+  Transform* group = LoadDraftObject(args[0], args[2], root, err);
+  if (!group) return 1;
   auto* dropper = group->gameObject().AddComponent<ObjectsPosRayCast>();
   const int moved = dropper->HitRaycast_();
   const int left = group->childCount() - moved;
@@ -367,13 +365,9 @@ int ChangeScale(std::vector<std::string> args, std::ostream& out, std::ostream& 
   const int scene = TakeScene(args);
   if (scene == -2 || args.size() != 3) return 2;
   ToolWorld world(scene);
-  GameObject* root = LoadDraft(args[0], err);
-  if (!root) return 1;
-  Transform* object = FindInDraft(*root, args[2]);
-  if (!object) {
-    err << args[0] << ": no object " << args[2] << "\n";
-    return 1;
-  }
+  GameObject* root = nullptr;
+  Transform* object = LoadDraftObject(args[0], args[2], root, err);
+  if (!object) return 1;
   auto* stretcher = object->gameObject().AddComponent<ObjectsPosRayCast>();
   stretcher->ChangeScale();
   out << args[2] << " stretched to " << stretcher->ScaleToSet << " m\n";
