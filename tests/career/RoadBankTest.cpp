@@ -103,9 +103,9 @@ TEST(RoadBank, RaisesTheOutsideEdgeAndKeepsTheInsideEdgeAtTheRoadsHeight) {
   for (const Case& c : cases) EXPECT_NEAR(BankLift(c.offset, c.bank, 7), c.lift, 1e-4f) << c.offset << " m at " << c.bank;
 }
 
-// The level's banked stretches: a ray dropped onto any point of the drawn road surface or its
-// kerbs meets the collider where the drawing is.
-TEST(RoadBank, TheCarDrivesOnTheDrawnBankedSurfaceOfEveryBendingLevel) {
+// A level's banked stretches: a ray dropped onto any point of the drawn road surface, its
+// kerbs or the grass banks beside it meets the road's collider where the drawing is.
+TEST(RoadBank, TheCarDrivesOnTheBankedSurfaceThatIsDrawn) {
   // Level 3 bends both ways at ground level, level 6 bends on a deck 4 m up.
   for (int n : {3, 6}) {
     SCOPED_TRACE("level " + std::to_string(n));
@@ -126,7 +126,7 @@ TEST(RoadBank, TheCarDrivesOnTheDrawnBankedSurfaceOfEveryBendingLevel) {
       ASSERT_NE(road, nullptr);
       for (MeshFilter* filter : child->gameObject().GetComponentsInChildren<MeshFilter>()) {
         const std::string& part = filter->gameObject().name;
-        if (part != "RoadSurface" && part != "Kerbs") continue;
+        if (part != "RoadSurface" && part != "Kerbs" && part != "Verges") continue;
         const Mesh& mesh = *filter->sharedMesh();
         ASSERT_FALSE(mesh.triangles.empty());
         // The middle of a drawn triangle lies inside the surface, and on it the drawing is
@@ -140,7 +140,8 @@ TEST(RoadBank, TheCarDrivesOnTheDrawnBankedSurfaceOfEveryBendingLevel) {
           const auto own = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider.Get() == road; });
           ASSERT_NE(own, hits.end()) << part << " triangle " << t / 3 << " at " << drawn.x << ", " << drawn.z;
           const RaycastHit& hit = *own;
-          // The ribbon lies a hair (1 to 2 cm) above the slab's top so the two never fight.
+          // The ribbon lies a hair (1 to 2 cm) above the slab's top so the two never fight,
+          // and the grass banks dip as far under the ground at their feet.
           EXPECT_NEAR(hit.point.y, drawn.y, 0.04f) << part << " triangle " << t / 3 << " at " << drawn.x << ", " << drawn.z;
           highest = std::max(highest, drawn.y - level->groundHeight);
         }
