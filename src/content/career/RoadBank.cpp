@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshFilter.h"
@@ -38,7 +40,57 @@ struct Station {
   Vec3 right = kVecRight;
 };
 
-Station NearestStation(const BankedStretch& s, const Vec3& at) {
+// Tries segment `i` of the centre line for the point nearest `at`; keeps it in `best` when
+// it is nearer than `nearest` (squared metres, level).
+void TrySegment(const BankedStretch& s, size_t i, const Vec3& at, float& nearest, Station& best) {
+  const std::vector<RoadPoint>& line = s.line;
+  const Vec3 a = line[i].position, b = line[i + 1].position;
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const float length2 = dx * dx + dz * dz;
+  const float t = length2 > 0 ? Clamp01(((at.x - a.x) * dx + (at.z - a.z) * dz) / length2) : 0.0f;
+  const float px = a.x + dx * t, pz = a.z + dz * t;
+  const float d2 = (at.x - px) * (at.x - px) + (at.z - pz) * (at.z - pz);
+  if (d2 >= nearest) return;
+  nearest = d2;
+  best.right = RightOf(LerpVec(line[i].forward, line[i + 1].forward, t));
+  best.offset = (at.x - px) * best.right.x + (at.z - pz) * best.right.z;
+  best.height = Lerp(a.y, b.y, t);
+  best.bank = Lerp(s.bank[i], s.bank[i + 1], t);
+}
+
+// The centre line's segments by square cell of the ground, each listed in every cell within
+// `reach` of it, so the nearest segment to a point within `reach` of the line is among the
+// few listed in the point's cell. A ribbon has thousands of vertices and a long stretch
+// hundreds of segments: looking at all of them for every vertex made a level take twice as
+// long to build.
+class SegmentGrid {
+ public:
+  SegmentGrid(const std::vector<RoadPoint>& line, float reach) : reach(reach) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vec3 a = line[i].position, b = line[i + 1].position;
+      const int x0 = Cell(std::min(a.x, b.x) - reach), x1 = Cell(std::max(a.x, b.x) + reach);
+      const int z0 = Cell(std::min(a.z, b.z) - reach), z1 = Cell(std::max(a.z, b.z) + reach);
+      for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) cells[{x, z}].push_back(i);
+    }
+  }
+  /// Segments that may be nearest to `at`, in the line's order; empty when none lies within reach.
+  const std::vector<size_t>& Near(const Vec3& at) const {
+    static const std::vector<size_t> none;
+    const auto found = cells.find({Cell(at.x), Cell(at.z)});
+    return found == cells.end() ? none : found->second;
+  }
+  float Reach() const { return reach; }
+
+ private:
+  static constexpr float kCell = 16;
+  static int Cell(float v) { return static_cast<int>(std::floor(v / kCell)); }
+  float reach;
+  // Ordered, so the cells fill in the same way on every run.
+  std::map<std::pair<int, int>, std::vector<size_t>> cells;
+};
+
+Station NearestStation(const BankedStretch& s, const Vec3& at, const SegmentGrid* grid = nullptr) {
   Station best;
   const std::vector<RoadPoint>& line = s.line;
   if (line.empty()) return best;
@@ -50,20 +102,13 @@ Station NearestStation(const BankedStretch& s, const Vec3& at) {
     return best;
   }
   float nearest = 1e30f;
-  for (size_t i = 0; i + 1 < line.size(); ++i) {
-    const Vec3 a = line[i].position, b = line[i + 1].position;
-    const float dx = b.x - a.x, dz = b.z - a.z;
-    const float length2 = dx * dx + dz * dz;
-    const float t = length2 > 0 ? Clamp01(((at.x - a.x) * dx + (at.z - a.z) * dz) / length2) : 0.0f;
-    const float px = a.x + dx * t, pz = a.z + dz * t;
-    const float d2 = (at.x - px) * (at.x - px) + (at.z - pz) * (at.z - pz);
-    if (d2 >= nearest) continue;
-    nearest = d2;
-    best.right = RightOf(LerpVec(line[i].forward, line[i + 1].forward, t));
-    best.offset = (at.x - px) * best.right.x + (at.z - pz) * best.right.z;
-    best.height = Lerp(a.y, b.y, t);
-    best.bank = Lerp(s.bank[i], s.bank[i + 1], t);
+  if (grid) {
+    for (size_t i : grid->Near(at)) TrySegment(s, i, at, nearest, best);
+    // Within reach of the line the grid's answer is the nearest segment of all.
+    if (nearest <= grid->Reach() * grid->Reach()) return best;
+    nearest = 1e30f;
   }
+  for (size_t i = 0; i + 1 < line.size(); ++i) TrySegment(s, i, at, nearest, best);
   return best;
 }
 
@@ -155,13 +200,9 @@ bool BankedStretch::Banked() const {
   return std::any_of(bank.begin(), bank.end(), [](float b) { return std::fabs(b) > 1e-3f; });
 }
 
-float BankedStretch::LiftAt(const Vec3& at) const {
-  const Station st = NearestStation(*this, at);
-  return BankLift(st.offset, st.bank, width * 0.5f);
-}
-
 void LayOnBank(Transform& ribbon, const BankedStretch& stretch) {
   const float half = stretch.width * 0.5f;
+  const SegmentGrid grid(stretch.line, stretch.width);
   for (MeshFilter* filter : ribbon.gameObject().GetComponentsInChildren<MeshFilter>(true)) {
     const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
     if (!mesh) continue;
@@ -169,7 +210,7 @@ void LayOnBank(Transform& ribbon, const BankedStretch& stretch) {
     const bool normals = mesh->normals.size() == mesh->vertices.size();
     for (size_t i = 0; i < mesh->vertices.size(); ++i) {
       Vec3 world = t.TransformPoint(mesh->vertices[i]);
-      const Station st = NearestStation(stretch, world);
+      const Station st = NearestStation(stretch, world, &grid);
       // The top, the kerbs and the sides' upper edges lie on or just above the laid top;
       // the sides' lower edges stay at the underside, so a raised outside edge stands on a
       // taller wall rather than floating.

@@ -53,9 +53,6 @@ struct BankedStretch {
 
   /// True when any part of the stretch is banked (a straight stretch is not).
   bool Banked() const;
-  /// Metres the top is raised at world point `at` (its nearest point on the centre line and
-  /// its offset from it).
-  float LiftAt(const cc::Vec3& at) const;
 };
 
 /// Raises the road look built flat along the stretch under `ribbon` (every mesh of its
