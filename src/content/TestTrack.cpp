@@ -43,6 +43,7 @@ namespace {
 constexpr int kLoopPoints = 16;
 const Vec3 kLoopCentre{60, 0, 100};
 constexpr float kLoopHalfWidth = 60, kLoopHalfLength = 110;
+constexpr float kLoopRoadWidth = 18;
 
 GameObject* Block(const char* name, const Vec3& size, const Vec3& position, const Quat& rotation,
                   const std::shared_ptr<Material>& material, bool solid = true) {
@@ -141,7 +142,11 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
     const float bend = std::fabs(std::sin(a));
     wp->speed = Lerp(1.0f, 0.6f, bend * bend);
     track.loop.push_back(wp);
-    Block("Marker", Vec3(0.4f, 1.2f, 0.4f), p + Vec3(0, 0.6f, 0), kQuatIdentity, markPaint, false);
+    // The followers steer for the waypoint on the road's centre line; what the driver sees is
+    // a white post just off the outside edge of the road beside it.
+    const Vec3 outward = Normalized(Vec3(-std::cos(a) / kLoopHalfWidth, 0, std::sin(a) / kLoopHalfLength));
+    Block("Marker", Vec3(0.4f, 1.2f, 0.4f), p + outward * (kLoopRoadWidth * 0.5f + 1.5f) + Vec3(0, 0.6f, 0), kQuatIdentity,
+          markPaint, false);
   }
   for (int i = 0; i < kLoopPoints; ++i) track.loop[static_cast<size_t>(i)]->nextPoint = track.loop[static_cast<size_t>((i + 1) % kLoopPoints)];
 
@@ -151,12 +156,12 @@ TestTrack BuildTestTrack(const TestTrackOptions& options) {
     std::vector<Vec3> corners;
     for (Waypoint* wp : track.loop) corners.push_back(wp->transform().position());
     const std::vector<career::RoadPoint> line = career::SmoothCentreLine(corners, 3, /*closed=*/true);
-    career::BuildRoadRibbon(line, {18, 0.01f, 0.8f}, nullptr);
+    career::BuildRoadRibbon(line, {kLoopRoadWidth, 0.01f, 0.8f}, nullptr);
     career::WorldSettings world;
     world.min = Vec2(groundCentre.x - kGroundSize * 0.5f, groundCentre.z - kGroundSize * 0.5f);
     world.max = Vec2(groundCentre.x + kGroundSize * 0.5f, groundCentre.z + kGroundSize * 0.5f);
     world.seed = 23;
-    world.roadHalfWidth = 9;
+    world.roadHalfWidth = kLoopRoadWidth * 0.5f;
     world.roadsides.push_back(line);
     for (size_t i = 0; i < corners.size(); ++i) world.keepClear.push_back({corners[i], corners[(i + 1) % corners.size()], 16});
     // The pad, the line-up and the run from the start onto the loop.

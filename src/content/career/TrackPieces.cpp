@@ -4,8 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include "content/career/RoadBank.h"
 #include "content/career/Scenery.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilders.h"
@@ -214,8 +216,8 @@ GameObject* BuildTrack(const LevelData& level) {
   world.max = max;
   world.groundHeight = level.groundHeight;
   world.seed = static_cast<uint32_t>(level.level * 131 + 7);
-  // Boxes and ramps as laid; flat roads with their colliders as laid and their looks as one
-  // smooth ribbon per stretch. Boxes listed between two roads (pillars under a raised road)
+  // Boxes and ramps as laid; flat roads as one smooth ribbon per stretch, banked where the
+  // stretch bends. Boxes listed between two roads (pillars under a raised road)
   // do not break the stretch.
   std::vector<const TrackPiece*> roads;
   for (const TrackPiece& piece : level.track) {
@@ -235,10 +237,26 @@ GameObject* BuildTrack(const LevelData& level) {
       ++end;
     }
     corners.push_back(roads[end]->to);
-    for (size_t k = i; k <= end; ++k) BuildTrackPiece(*roads[k], &track->transform(), /*drawn=*/false);
-    const std::vector<RoadPoint> line = SmoothCentreLine(corners);
-    BuildRoadRibbon(line, {piece.width, piece.thickness, 0.7f}, &track->transform());
-    world.roadsides.push_back(line);
+    BankedStretch stretch;
+    stretch.line = SmoothCentreLine(corners);
+    stretch.bank = BankAngles(stretch.line);
+    stretch.width = piece.width;
+    stretch.thickness = piece.thickness;
+    if (piece.from.y - piece.thickness <= level.groundHeight + 0.05f) stretch.groundHeight = level.groundHeight;
+    if (stretch.Banked()) {
+      // A stretch that bends is banked, and the car drives on the same smooth banked slab
+      // that is drawn instead of on the laid pieces, whose joins kink at every bend.
+      GameObject* road = GameObject::Create("BankedRoad", &track->transform());
+      BuildRoadRibbon(stretch.line, {piece.width, piece.thickness, 0.7f}, &road->transform());
+      LayOnBank(road->transform(), stretch);
+      BuildBankedVerges(stretch, &road->transform());
+      road->AddComponent<MeshCollider>()->SetMesh(BankedRoadShape(stretch));
+    } else {
+      // A straight stretch is exactly its pieces.
+      for (size_t k = i; k <= end; ++k) BuildTrackPiece(*roads[k], &track->transform(), /*drawn=*/false);
+      BuildRoadRibbon(stretch.line, {piece.width, piece.thickness, 0.7f}, &track->transform());
+    }
+    world.roadsides.push_back(stretch.line);
     world.roadHalfWidth = piece.width * 0.5f;
     i = end + 1;
   }
