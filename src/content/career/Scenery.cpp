@@ -63,14 +63,32 @@ void MeshBatch::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const V
   AppendTriangle(*mesh, {a, b, c}, {WallUv(a), WallUv(b), WallUv(c)}, facing, {tint, tint, tint});
 }
 
+namespace {
+
+// A flat quad a-b-c-d (corners in order round the edge) as four shared corners.
+void AppendQuad(Mesh& m, const Vec3 (&p)[4], const Vec2 (&uv)[4], const Vec3& facing, const Color& tint) {
+  Vec3 normal = Normalized(Cross(p[1] - p[0], p[2] - p[0]));
+  const bool flip = Dot(normal, facing) < 0;
+  if (flip) normal = -normal;
+  const auto base = static_cast<uint32_t>(m.vertices.size());
+  for (int k = 0; k < 4; ++k) {
+    m.vertices.push_back(p[k]);
+    m.normals.push_back(normal);
+    m.uv.push_back(uv[k]);
+    m.colors.push_back(tint);
+  }
+  if (flip) m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  else m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace
+
 void MeshBatch::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& facing, const Color& tint) {
-  AddTriangle(a, b, c, facing, tint);
-  AddTriangle(a, c, d, facing, tint);
+  AppendQuad(*mesh, {a, b, c, d}, {WallUv(a), WallUv(b), WallUv(c), WallUv(d)}, facing, tint);
 }
 
 void MeshBatch::AddQuadUv(const Vec3 (&p)[4], const Vec2 (&uv)[4], const Vec3& facing, const Color& tint) {
-  AppendTriangle(*mesh, {p[0], p[1], p[2]}, {uv[0], uv[1], uv[2]}, facing, {tint, tint, tint});
-  AppendTriangle(*mesh, {p[0], p[2], p[3]}, {uv[0], uv[2], uv[3]}, facing, {tint, tint, tint});
+  AppendQuad(*mesh, p, uv, facing, tint);
 }
 
 void MeshBatch::AddPane(const Vec3& centre, const Vec3& outward, const Vec3& up, float width, float height, const Color& tint) {
@@ -477,8 +495,10 @@ std::shared_ptr<Mesh> Taper(int sides, float topShare) {
 Color LeafShade(float share) { return Shade(Color::White(), Lerp(0.58f, 1.0f, Clamp01(share))); }
 
 // One tier of a fir: a cone 1 m across and 1 m tall on the origin whose hem zigzags in and
-// out, so the tiers read as drooping boughs rather than a traffic cone.
-std::shared_ptr<Mesh> FirTier(int points) {
+// out, so the tiers read as drooping boughs rather than a traffic cone. `smooth` shares the
+// corners between faces (a third of the vertices): the look for far-off trees, whose facets
+// no camera resolves.
+std::shared_ptr<Mesh> FirTier(int points, bool smooth = false) {
   auto m = std::make_shared<Mesh>();
   const Vec3 apex(0, 1, 0), under(0, 0.22f, 0);
   const int rim = points * 2;
@@ -487,6 +507,30 @@ std::shared_ptr<Mesh> FirTier(int points) {
     const bool tip = i % 2 == 0;
     return Vec3(std::cos(a) * (tip ? 0.5f : 0.36f), tip ? 0.0f : 0.1f, std::sin(a) * (tip ? 0.5f : 0.36f));
   };
+  if (smooth) {
+    auto vertex = [&](const Vec3& p, const Vec3& normal, const Color& colour) {
+      m->vertices.push_back(p);
+      m->normals.push_back(Normalized(normal));
+      m->uv.push_back(WallUv(p));
+      m->colors.push_back(colour);
+      return static_cast<uint32_t>(m->vertices.size() - 1);
+    };
+    const uint32_t top = vertex(apex, kVecUp, LeafShade(1)), middle = vertex(under, kVecDown, LeafShade(0));
+    const auto first = static_cast<uint32_t>(m->vertices.size());
+    for (int i = 0; i < rim; ++i) {
+      const Vec3 p = hem(i);
+      vertex(p, Vec3(p.x, 0, p.z) + Vec3(0, 0.4f, 0), LeafShade(0.15f));
+      vertex(p, kVecDown, LeafShade(0));
+    }
+    for (int i = 0; i < rim; ++i) {
+      const uint32_t a = first + 2 * static_cast<uint32_t>(i), b = first + 2 * static_cast<uint32_t>((i + 1) % rim);
+      const Vec3 out = m->vertices[a] + m->vertices[b];
+      AddFacing(*m, a, b, top, Vec3(out.x, 0.6f, out.z));
+      AddFacing(*m, a + 1, b + 1, middle, kVecDown);
+    }
+    m->RecalculateBounds();
+    return m;
+  }
   for (int i = 0; i < rim; ++i) {
     const Vec3 a = hem(i), b = hem(i + 1);
     const Vec3 out = Normalized(Vec3(a.x + b.x, 0, a.z + b.z));
@@ -501,8 +545,9 @@ std::shared_ptr<Mesh> FirTier(int points) {
 }
 
 // A clump of leaves: an icosahedron 1 m across whose corners are pushed in and out by
-// `seed`, flat-shaded, so a crown of several clumps breaks into facets of light and shade.
-std::shared_ptr<Mesh> LeafClump(uint32_t seed) {
+// `seed`, flat-shaded, so a crown of several clumps breaks into facets of light and shade
+// (`smooth`: corners shared, for far-off trees).
+std::shared_ptr<Mesh> LeafClump(uint32_t seed, bool smooth = false) {
   static constexpr float t = 1.618034f;
   static constexpr float kCorners[12][3] = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                                             {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
@@ -519,6 +564,19 @@ std::shared_ptr<Mesh> LeafClump(uint32_t seed) {
     if (corner[i].y < 0) corner[i].y *= 0.75f;
   }
   auto m = std::make_shared<Mesh>();
+  if (smooth) {
+    for (const Vec3& c : corner) {
+      m->vertices.push_back(c);
+      m->normals.push_back(Normalized(c));
+      m->uv.push_back(WallUv(c));
+      m->colors.push_back(LeafShade(c.y + 0.5f));
+    }
+    for (const auto& f : kFaces)
+      AddFacing(*m, static_cast<uint32_t>(f[0]), static_cast<uint32_t>(f[1]), static_cast<uint32_t>(f[2]),
+                corner[f[0]] + corner[f[1]] + corner[f[2]]);
+    m->RecalculateBounds();
+    return m;
+  }
   for (const auto& f : kFaces) {
     const Vec3 a = corner[f[0]], b = corner[f[1]], c = corner[f[2]];
     const Vec3 mid = (a + b + c) / 3.0f;
@@ -541,6 +599,9 @@ struct Shapes {
   std::shared_ptr<Mesh> branch = Taper(4, 0.4f);
   std::shared_ptr<Mesh> tier = FirTier(7);
   std::shared_ptr<Mesh> clumps[3] = {LeafClump(11), LeafClump(29), LeafClump(47)};
+  // Far up the hills: the same outlines with shared corners.
+  std::shared_ptr<Mesh> farTier = FirTier(7, true);
+  std::shared_ptr<Mesh> farClumps[3] = {LeafClump(11, true), LeafClump(29, true), LeafClump(47, true)};
 };
 
 const Shapes& SharedShapes() {
@@ -576,9 +637,11 @@ TreeKind PickTree(Dice& dice, bool onHill) {
   return TreeKind::Bush;
 }
 
-void AddClump(MeshBatch& leaves, const Vec3& centre, float radius, Dice& dice, const Color& shade, float squash = 0.82f) {
+void AddClump(MeshBatch& leaves, const Vec3& centre, float radius, Dice& dice, const Color& shade, float squash = 0.82f,
+              bool far = false) {
   const Shapes& s = SharedShapes();
-  const Mesh& clump = *s.clumps[dice.Next() % 3];
+  const size_t pick = dice.Next() % 3;
+  const Mesh& clump = far ? *s.farClumps[pick] : *s.clumps[pick];
   const float wide = radius * 2 * dice.Range(0.9f, 1.12f);
   leaves.Add(clump, centre, Euler(0, dice.Range(0, 360), 0), Vec3(wide, radius * 2 * squash, radius * 2 * dice.Range(0.9f, 1.12f)),
              Shade(shade, dice.Range(0.88f, 1.06f)));
@@ -609,11 +672,12 @@ void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind ki
         AddClump(leaves, from + dir * reach + Vec3(0, tall * 0.04f, 0), tall * dice.Range(0.19f, 0.24f), dice, shade);
       }
       // The crown's middle, and a few clumps round it so its outline is ragged.
-      AddClump(leaves, crown + Vec3(0, tall * 0.16f, 0), tall * dice.Range(0.27f, 0.31f), dice, shade);
+      AddClump(leaves, crown + Vec3(0, tall * 0.16f, 0), tall * dice.Range(0.27f, 0.31f), dice, shade, 0.82f, simple);
       const int extra = simple ? 2 : 2 + static_cast<int>(dice.Next() % 2);
       for (int k = 0; k < extra; ++k) {
         const Vec3 off = Euler(0, dice.Range(0, 360), 0) * Vec3(0, 0, tall * dice.Range(0.12f, 0.2f));
-        AddClump(leaves, crown + off + Vec3(0, tall * dice.Range(0.0f, 0.3f), 0), tall * dice.Range(0.17f, 0.23f), dice, shade);
+        AddClump(leaves, crown + off + Vec3(0, tall * dice.Range(0.0f, 0.3f), 0), tall * dice.Range(0.17f, 0.23f), dice, shade,
+                 0.82f, simple);
       }
       break;
     }
@@ -629,7 +693,7 @@ void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind ki
         const float base = tall * (0.16f + 0.62f * share);
         const float height = tall * (0.36f - 0.12f * share) * (simple ? 1.2f : 1.0f);
         const float across = tall * (0.5f - 0.3f * share) * dice.Range(0.92f, 1.06f);
-        leaves.Add(*s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
+        leaves.Add(simple ? *s.farTier : *s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
                    Shade(shade, dice.Range(0.94f, 1.04f)));
       }
       break;
@@ -644,7 +708,7 @@ void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind ki
       for (int k = 0; k < clumps; ++k) {
         const float y = tall * (0.38f + 0.44f * static_cast<float>(k) / static_cast<float>(clumps));
         const float r = tall * (0.15f - 0.025f * static_cast<float>(k));
-        AddClump(leaves, foot + Vec3(dice.Range(-0.2f, 0.2f), y, dice.Range(-0.2f, 0.2f)), r, dice, shade, 2.1f);
+        AddClump(leaves, foot + Vec3(dice.Range(-0.2f, 0.2f), y, dice.Range(-0.2f, 0.2f)), r, dice, shade, 2.1f, simple);
       }
       break;
     }

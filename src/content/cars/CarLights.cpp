@@ -200,12 +200,15 @@ void FitLampUnits(GameObject& car) {
     GameObject& lamp = filter->gameObject();
     const bool head = lamp.name == kHeadLamp;
     if ((!head && lamp.name != kTailLamp) || !filter->sharedMesh() || HasHousing(lamp.transform())) continue;
-    // The unit fills the plain lamp's face.
+    // The unit is a little bigger than the plain lamp, which reads as a slit from the
+    // chase camera; it keeps the lamp's top edge (under the bonnet line) and grows down.
     const Vec3 size = filter->sharedMesh()->bounds.size();
-    const float w = std::max(size.x, 0.05f), h = std::max(size.y, 0.05f);
+    const float w = std::max(size.x, 0.05f) * 1.2f, h = std::max(size.y, 0.05f) * 1.35f;
+    const float drop = (h - std::max(size.y, 0.05f)) * 0.5f;
     const float inboard = lamp.transform().localPosition().x > 0 ? -1.0f : 1.0f;
     LampMeshes unit = head ? HeadUnit(w, h) : TailUnit(w, h, inboard);
     for (const auto& m : {unit.lens, unit.housing}) {
+      for (Vec3& v : m->vertices) v.y -= drop;
       m->name = head ? "HeadLampUnit" : "TailLampUnit";
       m->RecalculateBounds();
     }
