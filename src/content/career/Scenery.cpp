@@ -1021,16 +1021,26 @@ void BuildWarehouse(Dressing& d, const Lot& lot, const Vec3& size, Dice& dice) {
   AddBlock(d.trim, lot, Vec3(0, 0.5f, 0), Vec3(size.x + 0.06f, 1.0f, size.z + 0.06f), Color(0.75f, 0.75f, 0.74f, 1));
   AddPitchedRoof(d, d.sheet, d.sheet, lot, size.x, size.z, size.y, size.z * 0.12f, Color(0.55f, 0.58f, 0.62f, 1), cladding);
   const Vec3 front = lot.At(0, 0, size.z * 0.5f), out = lot.ahead, along = lot.right;
-  // Roller doors across the front, their slats the metal's ribs.
+  // Roller doors across the front. Each slat is a lit band over a shadowed groove: a
+  // texture's seams blur away at the distance a car passes, shaded bands do not.
   const int doors = size.x > 22 ? 3 : 2;
   const float doorWide = 4.2f, doorTall = std::min(5.0f, size.y - 1.6f);
+  constexpr float kSlat = 0.3f;
+  const int slats = std::max(1, static_cast<int>(doorTall / kSlat));
+  const float slat = doorTall / static_cast<float>(slats);
   for (int i = 0; i < doors; ++i) {
     const float x = ((static_cast<float>(i) + 0.5f) / static_cast<float>(doors) - 0.5f) * size.x * 0.78f;
     const Vec3 c = front + along * x + out * 0.05f;
-    const Vec3 l = -along * (doorWide * 0.5f), r = along * (doorWide * 0.5f), up(0, doorTall, 0);
-    const float ribs = doorTall / 0.32f;
-    d.rollers.AddQuadUv({c + l, c + r, c + r + up, c + l + up}, {Vec2(0, 0), Vec2(1, 0), Vec2(1, ribs), Vec2(0, ribs)}, out,
-                        Color(0.85f, 0.85f, 0.85f, 1));
+    const Vec3 l = -along * (doorWide * 0.5f), r = along * (doorWide * 0.5f);
+    for (int k = 0; k < slats; ++k) {
+      const Vec3 y0(0, slat * static_cast<float>(k), 0), y1(0, slat * (static_cast<float>(k) + 0.22f), 0),
+          y2(0, slat * static_cast<float>(k + 1), 0);
+      const float v0 = y0.y / 2, v1 = y1.y / 2, v2 = y2.y / 2;
+      d.rollers.AddQuadUv({c + l + y0, c + r + y0, c + r + y1, c + l + y1}, {Vec2(0, v0), Vec2(1, v0), Vec2(1, v1), Vec2(0, v1)},
+                          out, Color(0.55f, 0.55f, 0.56f, 1));
+      d.rollers.AddQuadUv({c + l + y1, c + r + y1, c + r + y2, c + l + y2}, {Vec2(0, v1), Vec2(1, v1), Vec2(1, v2), Vec2(0, v2)},
+                          out, Color(0.9f, 0.9f, 0.9f, 1));
+    }
     // The box the door rolls into, and its guides, in yellow and black.
     AddBlock(d.trim, lot, Vec3(x, doorTall + 0.3f, size.z * 0.5f + 0.25f), Vec3(doorWide + 0.3f, 0.6f, 0.5f), Color(0.5f, 0.5f, 0.52f, 1));
     for (float side : {-1.0f, 1.0f})
