@@ -1,3 +1,12 @@
+// Sections:
+//   Batches                 MeshBatch: many shapes merged into one mesh per material
+//   Roads                   smoothed centre lines and the road ribbon with its kerbs
+//   The edge of the world   hills round the ground and the barriers along its edge
+//   Dressing: shapes        the batches of a level's dressing, trunks, fir tiers, leaf clumps
+//   Dressing: trees         broadleaf, fir, poplar and bush
+//   Dressing: buildings     walls, roofs, windows and doors; house, shop, flats, warehouse, barn
+//   Dressing: placement     streets along the ground's sides, groves, the hill forest, roadside posts
+//   Showcase                one of everything for the scenery test scene
 #include "content/career/Scenery.h"
 
 #include <algorithm>
@@ -444,7 +453,7 @@ void BuildBarriers(Vec2 min, Vec2 max, float height, Transform* parent) {
 
 // Batches by material: every tree, house and fence of a level goes into these, so the
 // whole dressing draws in under twenty calls however many buildings stand round a course.
-// Shades within a batch (a lime birch beside a dark fir, a cream house beside a blue one)
+// Shades within a batch (a lime poplar beside a dark fir, a cream house beside a blue one)
 // are vertex colours.
 struct Dressing {
   MeshBatch trunks, leaves, hillTrunks, hillLeaves;
@@ -1113,6 +1122,9 @@ void AddFence(Dressing& d, const Vec3& a, const Vec3& b, const Color& tint) {
   d.fences.Add(*s.box, LerpVec(a, b, 0.5f) + Vec3(0, 1.16f, 0), along, Vec3(0.12f, 0.08f, length), Shade(tint, 0.8f));
 }
 
+// ---------------------------------------------------------------------------------------
+// Dressing: placement
+
 void AddLampPost(Dressing& d, const Vec3& foot, const Vec3& towardsRoad) {
   const Shapes& s = SharedShapes();
   d.posts.Add(*s.pole, foot + Vec3(0, 3.5f, 0), kQuatIdentity, Vec3(0.16f, 7, 0.16f));
@@ -1191,7 +1203,7 @@ void Finish(Dressing& d, Transform* parent) {
   // The forest on the hills casts no shadow: nothing it could shade is near it.
   unshadowed(d.hillTrunks.Build("HillTreeTrunks", bark, parent));
   unshadowed(d.hillLeaves.Build("HillTreeCrowns", foliage, parent));
-  d.brick.Build("BrickWalls", SurfaceMaterial(Surface::Brick, {Color::White(), 1.6f}), parent);
+  d.brick.Build("BrickWalls", SurfaceMaterial(Surface::Brick, {Color::White(), 0.9f}), parent);
   d.render.Build("RenderedWalls", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.4f, 1), 6}), parent);
   d.timber.Build("Barns", SurfaceMaterial(Surface::Wood, {Color(1.1f, 0.55f, 0.45f, 1), 3}), parent);
   d.sheet.Build("Sheds", SurfaceMaterial(Surface::Metal, {Color::White(), 3}), parent);
@@ -1340,6 +1352,9 @@ void BuildWorld(const WorldSettings& settings, Transform* parent) {
   if (settings.barriers) BuildBarriers(settings.min, settings.max, settings.groundHeight, &world->transform());
   if (settings.dressing) Dress(settings, rim, &world->transform());
 }
+
+// ---------------------------------------------------------------------------------------
+// Showcase
 
 std::vector<ShowcasePiece> BuildShowcase(const Vec3& origin, Transform* parent) {
   Dressing d;
