@@ -7,6 +7,7 @@
 #include "content/AutoPlayer.h"
 #include "content/CrashTest.h"
 #include "content/HazardTestScene.h"
+#include "content/SceneryTestScene.h"
 #include "content/RenderTestScene.h"
 #include "content/TestTrack.h"
 #include "content/chase/ChaseScene.h"
@@ -46,6 +47,7 @@ void RegisterGameContent() {
   RegisterTestTrackScene(flow::kTestTrackScene);
   RegisterCrashTestScene(flow::kCrashTestScene);
   RegisterHazardTestScene(flow::kHazardTestScene);
+  RegisterSceneryTestScene(flow::kSceneryTestScene);
   RegisterVehicleContent();
   RegisterCareerContent();
   RegisterLoadingScreenPrefab();

@@ -17,6 +17,7 @@ inline constexpr int kRenderTestScene = 22;
 inline constexpr int kTestTrackScene = 23;
 inline constexpr int kCrashTestScene = 24;
 inline constexpr int kHazardTestScene = 25;  ///< one of every moving stunt hazard in a row
+inline constexpr int kSceneryTestScene = 26;  ///< one of every building and tree of the dressing
 
 /// Names the menus load scenes by (the other scenes have no name).
 inline constexpr const char* kMainMenuName = "Main Menu";
@@ -25,6 +26,7 @@ inline constexpr const char* kRenderTestName = "render-test";
 inline constexpr const char* kTestTrackName = "test-track";
 inline constexpr const char* kCrashTestName = "crash-test";
 inline constexpr const char* kHazardTestName = "hazard-test";
+inline constexpr const char* kSceneryTestName = "scenery-test";
 
 /// Build index of career level `level` (1..16).
 constexpr int CareerLevelScene(int level) { return level + kFirstCareerLevel - 1; }

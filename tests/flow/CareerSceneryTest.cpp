@@ -1,16 +1,21 @@
 // The scenery round a course: road centre lines that round their corners without kinks or
 // wandering off the road, and for every career level a world edge that encloses the
 // course, hills high enough to hide the empty space beyond, and dressing kept off the line
-// the car drives.
+// the car drives. The showcase street holds one of every building and tree the dressing
+// builds: their faces are seen from the side they face, and a level dresses itself the same
+// way every time.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "content/career/LevelData.h"
 #include "content/career/Scenery.h"
 #include "content/career/TrackPieces.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/GameHarness.h"
 
 namespace cc {
@@ -129,6 +134,114 @@ TEST(CareerScenery, EveryLevelIsWalledInByHillsAndItsDressingKeepsOffTheCourse) 
       if (!go) continue;
       for (const Vec3& v : go->GetComponent<MeshFilter>()->sharedMesh()->vertices)
         ASSERT_TRUE(offCourse(v, 8)) << batch << " at " << v.x << ", " << v.z;
+    }
+  }
+}
+
+
+// The batches the dressing draws with, by object name.
+const char* const kDressingBatches[] = {"TreeTrunks", "TreeCrowns", "BrickWalls", "RenderedWalls", "Barns", "Sheds",
+                                        "Roofs",      "BuildingTrim", "Doors",   "Awnings",       "RollerDoors", "Windows",
+                                        "Fences"};
+
+const Mesh* BatchMesh(test::GameHarness& h, const char* name) {
+  GameObject* go = h.Find(name);
+  if (!go) return nullptr;
+  auto* filter = go->GetComponent<MeshFilter>();
+  return filter ? filter->sharedMesh().get() : nullptr;
+}
+
+TEST(CareerScenery, ShowcaseBuildsEveryKindWithFacesTheCameraSees) {
+  test::HarnessOptions o;
+  o.startScene = -1;
+  test::GameHarness h(o);
+  const std::vector<content::career::ShowcasePiece> pieces = content::career::BuildShowcase(Vec3(0), nullptr);
+  std::set<std::string> kinds;
+  for (const auto& p : pieces) kinds.insert(p.what);
+  for (const char* kind : {"house", "shop", "flats", "warehouse", "barn", "fence", "trees"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+  for (const char* name : {"TreeTrunks", "TreeCrowns", "Roofs", "BuildingTrim", "Doors", "Windows", "Awnings", "RollerDoors", "Fences"})
+    EXPECT_NE(BatchMesh(h, name), nullptr) << name;
+
+  // Winding and normals agree on every triangle: a face wound the wrong way is culled from
+  // the side it is meant to be seen from, or lit as if from behind.
+  for (const char* name : kDressingBatches) {
+    const Mesh* m = BatchMesh(h, name);
+    if (!m) continue;
+    SCOPED_TRACE(name);
+    std::string problem;
+    EXPECT_TRUE(m->Validate(&problem)) << problem;
+    int disagree = 0;
+    for (size_t t = 0; t + 2 < m->triangles.size(); t += 3) {
+      const uint32_t i[3] = {m->triangles[t], m->triangles[t + 1], m->triangles[t + 2]};
+      const Vec3 face = Cross(m->vertices[i[1]] - m->vertices[i[0]], m->vertices[i[2]] - m->vertices[i[0]]);
+      if (SqrMagnitude(face) < 1e-12f) continue;
+      for (uint32_t k : i) disagree += Dot(face, m->normals[k]) <= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(disagree, 0);
+  }
+
+  // And they face the right way: windows look out of their building, roofs up at the sky.
+  const Mesh* windows = BatchMesh(h, "Windows");
+  const Mesh* roofs = BatchMesh(h, "Roofs");
+  ASSERT_TRUE(windows && roofs);
+  for (const auto& p : pieces) {
+    if (p.what == std::string("fence") || p.what == std::string("trees")) continue;
+    SCOPED_TRACE(p.what);
+    const Vec3 middle = p.foot + Vec3(0, p.size.y * 0.5f, 0);
+    auto near = [&](const Vec3& v) {
+      // The footprint and its eaves.
+      return std::abs(v.x - p.foot.x) < p.size.x * 0.5f + 1.5f && std::abs(v.z - p.foot.z) < p.size.z * 0.5f + 1.5f;
+    };
+    int panes = 0;
+    for (size_t t = 0; t + 2 < windows->triangles.size(); t += 3) {
+      const Vec3 a = windows->vertices[windows->triangles[t]];
+      if (!near(a)) continue;
+      ++panes;
+      const Vec3 out = Vec3(a.x - middle.x, 0, a.z - middle.z);
+      EXPECT_GT(Dot(windows->normals[windows->triangles[t]], out), 0) << "pane at " << a.x << ", " << a.y << ", " << a.z;
+    }
+    EXPECT_GT(panes, 0);
+    float roofArea = 0;
+    for (size_t t = 0; t + 2 < roofs->triangles.size(); t += 3) {
+      const Vec3 a = roofs->vertices[roofs->triangles[t]], b = roofs->vertices[roofs->triangles[t + 1]],
+                 c = roofs->vertices[roofs->triangles[t + 2]];
+      const float area = 0.5f * Magnitude(Cross(b - a, c - a));
+      // Big faces only: a porch roof is a thin board with an underside.
+      if (!near(a) || area < 2) continue;
+      roofArea += area;
+      EXPECT_GT(roofs->normals[roofs->triangles[t]].y, 0.2f);
+    }
+    if (p.what == std::string("house") || p.what == std::string("barn")) {
+      EXPECT_GT(roofArea, p.size.x * p.size.z);
+    }
+  }
+}
+
+TEST(CareerScenery, ALevelIsDressedTheSameWayEveryTime) {
+  std::vector<std::vector<Vec3>> first;
+  for (int run = 0; run < 2; ++run) {
+    test::HarnessOptions o;
+    o.startScene = -1;
+    test::GameHarness h(o);
+    std::optional<content::career::LevelData> level = content::career::LoadLevel(12);
+    ASSERT_TRUE(level.has_value());
+    content::career::BuildTrack(*level);
+    std::vector<std::vector<Vec3>> built;
+    for (const char* name : kDressingBatches)
+      built.push_back(BatchMesh(h, name) ? BatchMesh(h, name)->vertices : std::vector<Vec3>{});
+    std::vector<Vec3> houses;
+    if (GameObject* solids = h.Find("Buildings"))
+      for (BoxCollider* box : solids->GetComponentsInChildren<BoxCollider>()) houses.push_back(box->transform().position());
+    built.push_back(houses);
+    if (run == 0) {
+      first = built;
+      EXPECT_FALSE(houses.empty());
+      continue;
+    }
+    ASSERT_EQ(built.size(), first.size());
+    for (size_t i = 0; i < built.size(); ++i) {
+      ASSERT_EQ(built[i].size(), first[i].size()) << "batch " << i;
+      for (size_t v = 0; v < built[i].size(); ++v) ASSERT_EQ(built[i][v], first[i][v]) << "batch " << i << " vertex " << v;
     }
   }
 }

@@ -1,7 +1,17 @@
+// Sections:
+//   Batches                 MeshBatch: many shapes merged into one mesh per material
+//   Roads                   smoothed centre lines and the road ribbon with its kerbs
+//   The edge of the world   hills round the ground and the barriers along its edge
+//   Dressing: shapes        the batches of a level's dressing, trunks, fir tiers, leaf clumps
+//   Dressing: trees         broadleaf, fir, poplar and bush
+//   Dressing: buildings     walls, roofs, windows and doors; house, shop, flats, warehouse, barn
+//   Dressing: placement     streets along the ground's sides, groves, the hill forest, roadside posts
+//   Showcase                one of everything for the scenery test scene
 #include "content/career/Scenery.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,7 +28,7 @@ using namespace cc;
 // ---------------------------------------------------------------------------------------
 // Batches
 
-void MeshBatch::Add(const Mesh& shape, const Vec3& position, const Quat& rotation, const Vec3& scale) {
+void MeshBatch::Add(const Mesh& shape, const Vec3& position, const Quat& rotation, const Vec3& scale, const Color& tint) {
   Mesh& m = *mesh;
   const auto base = static_cast<uint32_t>(m.vertices.size());
   const bool normals = shape.normals.size() == shape.vertices.size();
@@ -29,41 +39,75 @@ void MeshBatch::Add(const Mesh& shape, const Vec3& position, const Quat& rotatio
     // Normals of a scaled shape lean by the inverse scale.
     m.normals.push_back(normals ? Normalized(rotation * (shape.normals[i] / scale)) : kVecUp);
     m.uv.push_back(uvs ? shape.uv[i] : Vec2(0));
-    m.colors.push_back(colours ? shape.colors[i] : Color::White());
+    const Color c = colours ? shape.colors[i] : Color::White();
+    m.colors.emplace_back(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
   }
   for (uint32_t index : shape.triangles) m.triangles.push_back(base + index);
 }
 
-void MeshBatch::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& facing) {
-  Mesh& m = *mesh;
-  Vec3 normal = Normalized(Cross(b - a, c - a));
+namespace {
+
+// One flat-shaded triangle into `m`, turned so its front faces the side `facing` points to.
+// Front faces run clockwise seen from outside: b-a x c-a points out.
+void AppendTriangle(Mesh& m, const Vec3 (&p)[3], const Vec2 (&uv)[3], const Vec3& facing, const Color (&colour)[3]) {
+  Vec3 normal = Normalized(Cross(p[1] - p[0], p[2] - p[0]));
   const bool flip = Dot(normal, facing) < 0;
   if (flip) normal = -normal;
   const auto base = static_cast<uint32_t>(m.vertices.size());
-  for (const Vec3& p : {a, b, c}) {
-    m.vertices.push_back(p);
+  for (int k = 0; k < 3; ++k) {
+    m.vertices.push_back(p[k]);
     m.normals.push_back(normal);
-    m.uv.emplace_back(p.x + p.y, p.z + p.y);
-    m.colors.push_back(Color::White());
+    m.uv.push_back(uv[k]);
+    m.colors.push_back(colour[k]);
   }
-  // Front faces run clockwise seen from outside: b-a × c-a points out.
   if (flip) m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1});
   else m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2});
 }
 
-void MeshBatch::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& facing) {
-  AddTriangle(a, b, c, facing);
-  AddTriangle(a, c, d, facing);
+Vec2 WallUv(const Vec3& p) { return {p.x + p.y, p.z + p.y}; }
+
+}  // namespace
+
+void MeshBatch::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& facing, const Color& tint) {
+  AppendTriangle(*mesh, {a, b, c}, {WallUv(a), WallUv(b), WallUv(c)}, facing, {tint, tint, tint});
 }
 
-void MeshBatch::AddPane(const Vec3& centre, const Vec3& outward, const Vec3& up, float width, float height) {
+namespace {
+
+// A flat quad a-b-c-d (corners in order round the edge) as four shared corners.
+void AppendQuad(Mesh& m, const Vec3 (&p)[4], const Vec2 (&uv)[4], const Vec3& facing, const Color& tint) {
+  Vec3 normal = Normalized(Cross(p[1] - p[0], p[2] - p[0]));
+  const bool flip = Dot(normal, facing) < 0;
+  if (flip) normal = -normal;
+  const auto base = static_cast<uint32_t>(m.vertices.size());
+  for (int k = 0; k < 4; ++k) {
+    m.vertices.push_back(p[k]);
+    m.normals.push_back(normal);
+    m.uv.push_back(uv[k]);
+    m.colors.push_back(tint);
+  }
+  if (flip) m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  else m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace
+
+void MeshBatch::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& facing, const Color& tint) {
+  AppendQuad(*mesh, {a, b, c, d}, {WallUv(a), WallUv(b), WallUv(c), WallUv(d)}, facing, tint);
+}
+
+void MeshBatch::AddQuadUv(const Vec3 (&p)[4], const Vec2 (&uv)[4], const Vec3& facing, const Color& tint) {
+  AppendQuad(*mesh, p, uv, facing, tint);
+}
+
+void MeshBatch::AddPane(const Vec3& centre, const Vec3& outward, const Vec3& up, float width, float height, const Color& tint) {
   const Vec3 across = Normalized(Cross(up, outward)) * (width * 0.5f), rise = Normalized(up) * (height * 0.5f);
-  AddQuad(centre - across - rise, centre + across - rise, centre + across + rise, centre - across + rise, outward);
+  AddQuad(centre - across - rise, centre + across - rise, centre + across + rise, centre - across + rise, outward, tint);
 }
 
-GameObject* MeshBatch::Build(const char* name, const std::shared_ptr<Material>& material, Transform* parent) const {
+GameObject* MeshBatch::Build(const char* name, const std::shared_ptr<Material>& material, Transform* parent) {
   if (empty()) return nullptr;
-  auto finished = std::make_shared<Mesh>(*mesh);
+  std::shared_ptr<Mesh> finished = std::exchange(mesh, std::make_shared<Mesh>());
   finished->name = name;
   finished->RecalculateBounds();
   finished->MarkDirty();
@@ -405,19 +449,168 @@ void BuildBarriers(Vec2 min, Vec2 max, float height, Transform* parent) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Dressing
+// Dressing: shapes
 
+// Batches by material: every tree, house and fence of a level goes into these, so the
+// whole dressing draws in under twenty calls however many buildings stand round a course.
+// Shades within a batch (a lime poplar beside a dark fir, a cream house beside a blue one)
+// are vertex colours.
 struct Dressing {
-  MeshBatch trunks, leaves, hillTrunks, hillLeaves, brick, timber, sheet, roofs, windows, fences, posts, lamps, tyres, crates;
+  MeshBatch trunks, leaves, hillTrunks, hillLeaves;
+  MeshBatch brick, render, timber, sheet, roofs, trim, doors, windows, awnings, rollers;
+  MeshBatch fences, posts, lamps, tyres;
 };
+
+Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// Indexed triangle i0-i1-i2 of `m`, ordered so its front faces `facing`.
+void AddFacing(Mesh& m, uint32_t i0, uint32_t i1, uint32_t i2, const Vec3& facing) {
+  const Vec3 n = Cross(m.vertices[i1] - m.vertices[i0], m.vertices[i2] - m.vertices[i0]);
+  if (Dot(n, facing) < 0) std::swap(i1, i2);
+  m.triangles.insert(m.triangles.end(), {i0, i1, i2});
+}
+
+// A tapered post standing on the origin, 1 m tall, 1 m across at the foot and `topShare`
+// of that at the top, open at both ends (trunks stand in the ground and end in leaves).
+// Smooth sides, bark grain up the length, darker at the foot.
+std::shared_ptr<Mesh> Taper(int sides, float topShare) {
+  auto m = std::make_shared<Mesh>();
+  const float lean = 0.5f * (1 - topShare);
+  for (int i = 0; i <= sides; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+    const Vec3 out(std::cos(a), 0, std::sin(a));
+    const Vec3 normal = Normalized(out + Vec3(0, lean, 0));
+    const float u = static_cast<float>(i) / static_cast<float>(sides);
+    m->vertices.push_back(out * 0.5f);
+    m->vertices.push_back(out * (0.5f * topShare) + kVecUp);
+    for (int k = 0; k < 2; ++k) m->normals.push_back(normal);
+    m->uv.emplace_back(u, 0.0f);
+    m->uv.emplace_back(u, 2.0f);
+    m->colors.emplace_back(0.7f, 0.7f, 0.7f, 1.0f);
+    m->colors.push_back(Color::White());
+  }
+  for (int i = 0; i < sides; ++i) {
+    const auto b0 = static_cast<uint32_t>(2 * i), t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+    const float a = 2 * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(sides);
+    const Vec3 out(std::cos(a), 0, std::sin(a));
+    AddFacing(*m, b0, b1, t1, out);
+    AddFacing(*m, b0, t1, t0, out);
+  }
+  m->RecalculateBounds();
+  return m;
+}
+
+// Colour of a leafy shape by height inside it: the underside sits in its own shade.
+Color LeafShade(float share) { return Shade(Color::White(), Lerp(0.58f, 1.0f, Clamp01(share))); }
+
+// One tier of a fir: a cone 1 m across and 1 m tall on the origin whose hem zigzags in and
+// out, so the tiers read as drooping boughs rather than a traffic cone. `smooth` shares the
+// corners between faces (a third of the vertices): the look for far-off trees, whose facets
+// no camera resolves.
+std::shared_ptr<Mesh> FirTier(int points, bool smooth = false) {
+  auto m = std::make_shared<Mesh>();
+  const Vec3 apex(0, 1, 0), under(0, 0.22f, 0);
+  const int rim = points * 2;
+  auto hem = [&](int i) {
+    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(rim);
+    const bool tip = i % 2 == 0;
+    return Vec3(std::cos(a) * (tip ? 0.5f : 0.36f), tip ? 0.0f : 0.1f, std::sin(a) * (tip ? 0.5f : 0.36f));
+  };
+  if (smooth) {
+    auto vertex = [&](const Vec3& p, const Vec3& normal, const Color& colour) {
+      m->vertices.push_back(p);
+      m->normals.push_back(Normalized(normal));
+      m->uv.push_back(WallUv(p));
+      m->colors.push_back(colour);
+      return static_cast<uint32_t>(m->vertices.size() - 1);
+    };
+    const uint32_t top = vertex(apex, kVecUp, LeafShade(1)), middle = vertex(under, kVecDown, LeafShade(0));
+    const auto first = static_cast<uint32_t>(m->vertices.size());
+    for (int i = 0; i < rim; ++i) {
+      const Vec3 p = hem(i);
+      vertex(p, Vec3(p.x, 0, p.z) + Vec3(0, 0.4f, 0), LeafShade(0.15f));
+      vertex(p, kVecDown, LeafShade(0));
+    }
+    for (int i = 0; i < rim; ++i) {
+      const uint32_t a = first + 2 * static_cast<uint32_t>(i), b = first + 2 * static_cast<uint32_t>((i + 1) % rim);
+      const Vec3 out = m->vertices[a] + m->vertices[b];
+      AddFacing(*m, a, b, top, Vec3(out.x, 0.6f, out.z));
+      AddFacing(*m, a + 1, b + 1, middle, kVecDown);
+    }
+    m->RecalculateBounds();
+    return m;
+  }
+  for (int i = 0; i < rim; ++i) {
+    const Vec3 a = hem(i), b = hem(i + 1);
+    const Vec3 out = Normalized(Vec3(a.x + b.x, 0, a.z + b.z));
+    const Color hemShade = LeafShade(0.15f), top = LeafShade(1);
+    AppendTriangle(*m, {a, b, apex}, {Vec2(0), Vec2(1, 0), Vec2(0.5f, 1)}, out + Vec3(0, 0.6f, 0), {hemShade, hemShade, top});
+    // The underside, up into the tier, in deep shade.
+    const Color dark = LeafShade(0);
+    AppendTriangle(*m, {a, b, under}, {Vec2(0), Vec2(1, 0), Vec2(0.5f, 1)}, kVecDown, {dark, dark, dark});
+  }
+  m->RecalculateBounds();
+  return m;
+}
+
+// A clump of leaves: an icosahedron 1 m across whose corners are pushed in and out by
+// `seed`, flat-shaded, so a crown of several clumps breaks into facets of light and shade
+// (`smooth`: corners shared, for far-off trees).
+std::shared_ptr<Mesh> LeafClump(uint32_t seed, bool smooth = false) {
+  static constexpr float t = 1.618034f;
+  static constexpr float kCorners[12][3] = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  static constexpr int kFaces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                        {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                        {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                        {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  Dice dice(seed);
+  Vec3 corner[12];
+  for (int i = 0; i < 12; ++i) {
+    const Vec3 c(kCorners[i][0], kCorners[i][1], kCorners[i][2]);
+    corner[i] = Normalized(c) * (0.5f * dice.Range(0.84f, 1.1f));
+    // Flatter underneath: leaves hang, the crown's bottom is level-ish.
+    if (corner[i].y < 0) corner[i].y *= 0.75f;
+  }
+  auto m = std::make_shared<Mesh>();
+  if (smooth) {
+    for (const Vec3& c : corner) {
+      m->vertices.push_back(c);
+      m->normals.push_back(Normalized(c));
+      m->uv.push_back(WallUv(c));
+      m->colors.push_back(LeafShade(c.y + 0.5f));
+    }
+    for (const auto& f : kFaces)
+      AddFacing(*m, static_cast<uint32_t>(f[0]), static_cast<uint32_t>(f[1]), static_cast<uint32_t>(f[2]),
+                corner[f[0]] + corner[f[1]] + corner[f[2]]);
+    m->RecalculateBounds();
+    return m;
+  }
+  for (const auto& f : kFaces) {
+    const Vec3 a = corner[f[0]], b = corner[f[1]], c = corner[f[2]];
+    const Vec3 mid = (a + b + c) / 3.0f;
+    AppendTriangle(*m, {a, b, c}, {WallUv(a), WallUv(b), WallUv(c)}, mid,
+                   {LeafShade(a.y + 0.5f), LeafShade(b.y + 0.5f), LeafShade(c.y + 0.5f)});
+  }
+  m->RecalculateBounds();
+  return m;
+}
 
 struct Shapes {
   std::shared_ptr<Mesh> box = MeshBuilders::Box(Vec3(1, 1, 1));
-  std::shared_ptr<Mesh> trunk = MeshBuilders::Cylinder(0.5f, 1, 5);
-  // Crowns are coarse: hundreds of trees stand round a course, and the software rasteriser
-  // pays for every triangle twice with shadows on.
-  std::shared_ptr<Mesh> crown = MeshBuilders::Sphere(0.5f, 7, 4);
+  // Lamp posts: a plain thin pole.
+  std::shared_ptr<Mesh> pole = MeshBuilders::Cylinder(0.5f, 1, 5);
   std::shared_ptr<Mesh> tyre = MeshBuilders::Cylinder(0.5f, 1, 10);
+  // Trees are coarse on purpose: hundreds stand round a course, and the software
+  // rasteriser pays for every triangle twice with shadows on. A broadleaf is about 160
+  // triangles, a fir about 100.
+  std::shared_ptr<Mesh> trunk = Taper(6, 0.55f);
+  std::shared_ptr<Mesh> branch = Taper(4, 0.4f);
+  std::shared_ptr<Mesh> tier = FirTier(7);
+  std::shared_ptr<Mesh> clumps[3] = {LeafClump(11), LeafClump(29), LeafClump(47)};
+  // Far up the hills: the same outlines with shared corners.
+  std::shared_ptr<Mesh> farTier = FirTier(7, true);
+  std::shared_ptr<Mesh> farClumps[3] = {LeafClump(11, true), LeafClump(29, true), LeafClump(47, true)};
 };
 
 const Shapes& SharedShapes() {
@@ -425,98 +618,516 @@ const Shapes& SharedShapes() {
   return shapes;
 }
 
-void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, Dice& dice) {
+// ---------------------------------------------------------------------------------------
+// Dressing: trees
+
+enum class TreeKind { Broadleaf, Fir, Poplar, Bush };
+
+// Leaf shades, before the leaf material's own green: fresh, deep, yellow-green, blue-green
+// and, now and then, a copper one that catches the eye.
+constexpr Color kBroadleafShades[] = {{0.9f, 1.0f, 0.85f, 1}, {0.72f, 0.86f, 0.7f, 1}, {1.0f, 1.0f, 0.62f, 1},
+                                      {0.8f, 0.95f, 0.9f, 1}, {1.0f, 0.68f, 0.5f, 1}};
+constexpr Color kFirShades[] = {{0.5f, 0.72f, 0.68f, 1}, {0.58f, 0.78f, 0.62f, 1}, {0.46f, 0.64f, 0.62f, 1}};
+
+Color PickShade(Dice& dice, const Color* shades, size_t count, float rareLast) {
+  // The last shade is the rare one.
+  size_t i = static_cast<size_t>(dice.Next() % (count - 1));
+  if (dice.Unit() < rareLast) i = count - 1;
+  return Shade(shades[i], dice.Range(0.92f, 1.05f));
+}
+
+TreeKind PickTree(Dice& dice, bool onHill) {
+  const float roll = dice.Unit();
+  // The hills lean to firs, which read as forest from far off; the ground inside mixes.
+  if (onHill) return roll < 0.55f ? TreeKind::Fir : (roll < 0.9f ? TreeKind::Broadleaf : TreeKind::Poplar);
+  if (roll < 0.42f) return TreeKind::Broadleaf;
+  if (roll < 0.7f) return TreeKind::Fir;
+  if (roll < 0.84f) return TreeKind::Poplar;
+  return TreeKind::Bush;
+}
+
+void AddClump(MeshBatch& leaves, const Vec3& centre, float radius, Dice& dice, const Color& shade, float squash = 0.82f,
+              bool far = false) {
   const Shapes& s = SharedShapes();
-  const float tall = dice.Range(5, 11);
-  const bool conifer = dice.Unit() < 0.45f;
-  trunks.Add(*s.trunk, foot + Vec3(0, tall * 0.25f, 0), kQuatIdentity, Vec3(0.45f, tall * 0.5f, 0.45f));
-  if (conifer) {
-    // Two shrinking tiers make a fir.
-    for (int tier = 0; tier < 2; ++tier) {
-      const float r = tall * (0.36f - 0.14f * static_cast<float>(tier));
-      leaves.Add(*s.crown, foot + Vec3(0, tall * (0.45f + 0.3f * static_cast<float>(tier)), 0), kQuatIdentity,
-                 Vec3(r * 2, tall * 0.4f, r * 2));
+  const size_t pick = dice.Next() % 3;
+  const Mesh& clump = far ? *s.farClumps[pick] : *s.clumps[pick];
+  const float wide = radius * 2 * dice.Range(0.9f, 1.12f);
+  leaves.Add(clump, centre, Euler(0, dice.Range(0, 360), 0), Vec3(wide, radius * 2 * squash, radius * 2 * dice.Range(0.9f, 1.12f)),
+             Shade(shade, dice.Range(0.88f, 1.06f)));
+}
+
+// A tree of `kind` standing on `foot`. `simple` trees (far up the hills) leave out their
+// branches and a clump or two.
+void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind kind, Dice& dice, bool simple = false) {
+  const Shapes& s = SharedShapes();
+  const Color bark = Shade(Color(1.0f, 0.92f, 0.85f, 1), dice.Range(0.75f, 1.0f));
+  switch (kind) {
+    case TreeKind::Broadleaf: {
+      const float tall = dice.Range(6, 11);
+      const float trunkTall = tall * dice.Range(0.5f, 0.6f), girth = tall * dice.Range(0.05f, 0.065f);
+      const Color shade = PickShade(dice, kBroadleafShades, std::size(kBroadleafShades), 0.08f);
+      trunks.Add(*s.trunk, foot, Euler(0, dice.Range(0, 360), 0), Vec3(girth, trunkTall + 0.3f, girth), bark);
+      const Vec3 crown = foot + Vec3(0, trunkTall, 0);
+      const int arms = simple ? 0 : 2 + static_cast<int>(dice.Next() % 2);
+      const float spin = dice.Range(0, 360);
+      for (int k = 0; k < arms; ++k) {
+        // Boughs leave the trunk below the crown and reach up and out; a clump hides each end.
+        const float yaw = spin + 360.0f * static_cast<float>(k) / static_cast<float>(arms) + dice.Range(-25, 25);
+        const Vec3 out = Euler(0, yaw, 0) * kVecForward;
+        const Vec3 dir = Normalized(out + kVecUp * dice.Range(0.8f, 1.3f));
+        const float reach = tall * dice.Range(0.28f, 0.36f);
+        const Vec3 from = foot + Vec3(0, trunkTall * dice.Range(0.62f, 0.8f), 0);
+        trunks.Add(*s.branch, from, FromToRotation(kVecUp, dir), Vec3(girth * 0.55f, reach, girth * 0.55f), bark);
+        AddClump(leaves, from + dir * reach + Vec3(0, tall * 0.04f, 0), tall * dice.Range(0.19f, 0.24f), dice, shade);
+      }
+      // The crown's middle, and a few clumps round it so its outline is ragged.
+      AddClump(leaves, crown + Vec3(0, tall * 0.16f, 0), tall * dice.Range(0.27f, 0.31f), dice, shade, 0.82f, simple);
+      const int extra = simple ? 2 : 2 + static_cast<int>(dice.Next() % 2);
+      for (int k = 0; k < extra; ++k) {
+        const Vec3 off = Euler(0, dice.Range(0, 360), 0) * Vec3(0, 0, tall * dice.Range(0.12f, 0.2f));
+        AddClump(leaves, crown + off + Vec3(0, tall * dice.Range(0.0f, 0.3f), 0), tall * dice.Range(0.17f, 0.23f), dice, shade,
+                 0.82f, simple);
+      }
+      break;
     }
-  } else {
-    const float r = tall * dice.Range(0.3f, 0.42f);
-    leaves.Add(*s.crown, foot + Vec3(0, tall * 0.62f, 0), Euler(0, dice.Range(0, 360), 0), Vec3(r * 2, r * 1.7f, r * 2.2f));
+    case TreeKind::Fir: {
+      const float tall = dice.Range(7, 13);
+      const float girth = tall * 0.045f;
+      const Color shade = PickShade(dice, kFirShades, std::size(kFirShades), 0.0f);
+      trunks.Add(*s.trunk, foot, kQuatIdentity, Vec3(girth, tall * 0.5f, girth), bark);
+      const int tiers = simple ? 3 : 4;
+      for (int k = 0; k < tiers; ++k) {
+        // Tiers overlap, each narrower and higher; the top one is the spire.
+        const float share = static_cast<float>(k) / static_cast<float>(tiers);
+        const float base = tall * (0.16f + 0.62f * share);
+        const float height = tall * (0.36f - 0.12f * share) * (simple ? 1.2f : 1.0f);
+        const float across = tall * (0.5f - 0.3f * share) * dice.Range(0.92f, 1.06f);
+        leaves.Add(simple ? *s.farTier : *s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
+                   Shade(shade, dice.Range(0.94f, 1.04f)));
+      }
+      break;
+    }
+    case TreeKind::Poplar: {
+      const float tall = dice.Range(9, 14);
+      const float girth = tall * 0.035f;
+      const Color shade = PickShade(dice, kBroadleafShades, std::size(kBroadleafShades) - 1, 0.0f);
+      trunks.Add(*s.trunk, foot, kQuatIdentity, Vec3(girth, tall * 0.45f, girth), bark);
+      // A column of tall narrow clumps.
+      const int clumps = simple ? 2 : 3;
+      for (int k = 0; k < clumps; ++k) {
+        const float y = tall * (0.38f + 0.44f * static_cast<float>(k) / static_cast<float>(clumps));
+        const float r = tall * (0.15f - 0.025f * static_cast<float>(k));
+        AddClump(leaves, foot + Vec3(dice.Range(-0.2f, 0.2f), y, dice.Range(-0.2f, 0.2f)), r, dice, shade, 2.1f, simple);
+      }
+      break;
+    }
+    case TreeKind::Bush: {
+      const Color shade = Shade(PickShade(dice, kBroadleafShades, std::size(kBroadleafShades) - 1, 0.0f), 0.85f);
+      const int clumps = 2 + static_cast<int>(dice.Next() % 3);
+      for (int k = 0; k < clumps; ++k) {
+        const float r = dice.Range(0.6f, 1.2f);
+        const Vec3 off = Euler(0, dice.Range(0, 360), 0) * Vec3(0, 0, dice.Range(0.3f, 1.2f));
+        AddClump(leaves, foot + off + Vec3(0, r * 0.55f, 0), r, dice, shade, 0.7f);
+      }
+      break;
+    }
   }
 }
 
-// A house, a barn or a shed: walls, a pitched or flat roof and rows of windows, with one
-// box collider for the whole building.
-void AddBuilding(Dressing& d, const Vec3& foot, float yaw, Dice& dice, Transform* parent) {
+// ---------------------------------------------------------------------------------------
+// Dressing: buildings
+
+// A building's own frame: x along its front, y up, z out of its front towards the road.
+struct Lot {
+  Vec3 foot;
+  Quat turn;
+  Vec3 right, ahead;
+  Vec3 At(float x, float y, float z) const { return foot + right * x + Vec3(0, y, 0) + ahead * z; }
+  Vec3 Dir(float x, float y, float z) const { return right * x + Vec3(0, y, 0) + ahead * z; }
+};
+
+// Outer walls of a box `width` x `height` x `depth` standing on the lot (no top or bottom:
+// a roof closes it).
+void AddWalls(MeshBatch& walls, const Lot& lot, float width, float height, float depth, const Color& tint) {
+  const float hx = width * 0.5f, hz = depth * 0.5f;
+  const Vec3 c[4] = {lot.At(-hx, 0, hz), lot.At(hx, 0, hz), lot.At(hx, 0, -hz), lot.At(-hx, 0, -hz)};
+  const Vec3 up(0, height, 0);
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 a = c[i], b = c[(i + 1) % 4];
+    const Vec3 mid = (a + b) * 0.5f;
+    walls.AddQuad(a, b, b + up, a + up, mid - lot.foot, tint);
+  }
+}
+
+// A box in the lot's frame: centre (x, y, z), size along the lot's axes.
+void AddBlock(MeshBatch& batch, const Lot& lot, const Vec3& centre, const Vec3& size, const Color& tint = Color::White()) {
+  batch.Add(*SharedShapes().box, lot.At(centre.x, centre.y, centre.z), lot.turn, size, tint);
+}
+
+// A window on a wall: dark glass set back in a frame, with a sill, and glazing bars when
+// `bars`. `centre` is on the wall's face, `out` the face's outward direction and `along`
+// the wall's horizontal direction.
+void AddWindow(Dressing& d, const Vec3& centre, const Vec3& out, const Vec3& along, float width, float height, bool bars,
+               const Color& frame = Color::White()) {
+  constexpr float kFrame = 0.1f, kProud = 0.1f, kGlass = 0.025f;
+  const Vec3 up = kVecUp;
+  const float hw = width * 0.5f, hh = height * 0.5f;
+  d.windows.AddPane(centre + out * kGlass, out, up, width, height);
+  // The frame's face, proud of the wall, and its reveals down to the glass.
+  const Vec3 f = centre + out * kProud, g = centre + out * kGlass;
+  auto P = [&](const Vec3& base, float x, float y) { return base + along * x + up * y; };
+  const float ow = hw + kFrame, oh = hh + kFrame;
+  d.trim.AddQuad(P(f, -ow, hh), P(f, ow, hh), P(f, ow, oh), P(f, -ow, oh), out, frame);
+  d.trim.AddQuad(P(f, -ow, -oh), P(f, ow, -oh), P(f, ow, -hh), P(f, -ow, -hh), out, frame);
+  d.trim.AddQuad(P(f, -ow, -hh), P(f, -hw, -hh), P(f, -hw, hh), P(f, -ow, hh), out, frame);
+  d.trim.AddQuad(P(f, hw, -hh), P(f, ow, -hh), P(f, ow, hh), P(f, hw, hh), out, frame);
+  const Color reveal = Shade(frame, 0.75f);
+  d.trim.AddQuad(P(f, -hw, hh), P(f, hw, hh), P(g, hw, hh), P(g, -hw, hh), -up, reveal);
+  d.trim.AddQuad(P(f, -hw, -hh), P(f, hw, -hh), P(g, hw, -hh), P(g, -hw, -hh), up, reveal);
+  d.trim.AddQuad(P(f, -hw, -hh), P(f, -hw, hh), P(g, -hw, hh), P(g, -hw, -hh), along, reveal);
+  d.trim.AddQuad(P(f, hw, -hh), P(f, hw, hh), P(g, hw, hh), P(g, hw, -hh), -along, reveal);
+  // The sill, deeper than the frame, throws a line of shadow under the window.
+  d.trim.Add(*SharedShapes().box, centre + out * 0.12f - up * (oh + 0.04f), LookRotation(out), Vec3(width + 0.36f, 0.08f, 0.24f),
+             frame);
+  if (bars) {
+    const Vec3 b = centre + out * 0.05f;
+    d.trim.AddQuad(P(b, -0.035f, -hh), P(b, 0.035f, -hh), P(b, 0.035f, hh), P(b, -0.035f, hh), out, frame);
+    const float y = hh * 0.3f;
+    d.trim.AddQuad(P(b, -hw, y - 0.035f), P(b, hw, y - 0.035f), P(b, hw, y + 0.035f), P(b, -hw, y + 0.035f), out, frame);
+  }
+}
+
+// A door on a wall, its foot at `foot` on the wall's face, with a frame and a step.
+void AddDoor(Dressing& d, const Vec3& foot, const Vec3& out, const Vec3& along, float width, float height,
+             const Color& paint, bool glazed = false) {
+  const Vec3 up = kVecUp;
+  const Vec3 centre = foot + up * (height * 0.5f);
+  if (glazed) d.windows.AddPane(centre + out * 0.04f, out, up, width, height);
+  else d.doors.AddPane(centre + out * 0.04f, out, up, width, height, paint);
+  const Quat facing = LookRotation(out);
   const Shapes& s = SharedShapes();
-  const int kind = static_cast<int>(dice.Next() % 3);
-  const Quat turn = Euler(0, yaw, 0);
-  Vec3 size;
-  MeshBatch* walls = nullptr;
-  bool pitched = true;
-  if (kind == 0) {
-    size = Vec3(dice.Range(8, 12), dice.Range(5, 7.5f), dice.Range(7, 10));
-    walls = &d.brick;
-  } else if (kind == 1) {
-    size = Vec3(dice.Range(10, 16), dice.Range(6, 8), dice.Range(14, 20));
-    walls = &d.timber;
-  } else {
-    size = Vec3(dice.Range(18, 28), dice.Range(7, 10), dice.Range(14, 22));
-    walls = &d.sheet;
-    pitched = false;
+  for (float side : {-1.0f, 1.0f})
+    d.trim.Add(*s.box, centre + along * (side * (width * 0.5f + 0.06f)) + out * 0.06f, facing, Vec3(0.12f, height + 0.12f, 0.12f));
+  d.trim.Add(*s.box, foot + up * (height + 0.06f) + out * 0.06f, facing, Vec3(width + 0.24f, 0.12f, 0.12f));
+  // A door handle reads from a car's distance only as a dot; the step does the work.
+  d.trim.Add(*s.box, foot + out * 0.25f + up * 0.075f, facing, Vec3(width + 0.5f, 0.15f, 0.5f), Color(0.8f, 0.8f, 0.8f, 1));
+}
+
+// A pitched roof over walls `width` x `depth` whose tops are at `eaves`, its ridge running
+// along x, `rise` metres above the eaves, overhanging the walls all round. The tiles go in
+// `tiles`, the boards under the eaves and along the edges in trim, the gable ends in `walls`.
+void AddPitchedRoof(Dressing& d, MeshBatch& tiles, MeshBatch& walls, const Lot& lot, float width, float depth, float eaves,
+                    float rise, const Color& roofTint, const Color& wallTint) {
+  constexpr float kOverhang = 0.5f, kVerge = 0.35f, kThick = 0.18f;
+  const float hx = width * 0.5f + kVerge, hz = depth * 0.5f;
+  const float slope = rise / hz;
+  // The roof plane carried on past the wall by the overhang, so the eaves sit lower.
+  const float lowY = eaves - kOverhang * slope, edgeZ = hz + kOverhang;
+  const float topY = eaves + rise;
+  for (float s : {1.0f, -1.0f}) {
+    const Vec3 a = lot.At(-hx, lowY, s * edgeZ), b = lot.At(hx, lowY, s * edgeZ);
+    const Vec3 r0 = lot.At(-hx, topY, 0), r1 = lot.At(hx, topY, 0);
+    const Vec3 outward = lot.Dir(0, 1, s * slope);
+    tiles.AddQuad(a, b, r1, r0, outward, roofTint);
+    // The underside, the soffit, seen from the road under the eaves.
+    const Vec3 down(0, -kThick, 0);
+    d.trim.AddQuad(a + down, b + down, r1 + down, r0 + down, -outward, Color(0.7f, 0.7f, 0.68f, 1));
+    // Fascia along the eaves.
+    d.trim.AddQuad(a, b, b + down, a + down, lot.Dir(0, 0, s), Color(0.92f, 0.92f, 0.9f, 1));
+    // Barge boards up the verges.
+    for (float e : {-1.0f, 1.0f}) {
+      const Vec3 p = lot.At(e * hx, lowY, s * edgeZ), q = lot.At(e * hx, topY, 0);
+      d.trim.AddQuad(p, q, q + down, p + down, lot.Dir(e, 0, 0), Color(0.92f, 0.92f, 0.9f, 1));
+    }
   }
-  walls->Add(*s.box, foot + Vec3(0, size.y * 0.5f, 0), turn, size);
-  const Vec3 right = turn * kVecRight, ahead = turn * kVecForward;
-  if (pitched) {
-    // A ridge along the building's length, eaves a little past the walls.
-    const float rise = size.x * 0.35f, hx = size.x * 0.5f + 0.4f, hz = size.z * 0.5f + 0.4f;
-    const Vec3 eave = foot + Vec3(0, size.y, 0);
-    const Vec3 ridgeA = eave + Vec3(0, rise, 0) - ahead * hz, ridgeB = eave + Vec3(0, rise, 0) + ahead * hz;
-    const Vec3 lA = eave - right * hx - ahead * hz, lB = eave - right * hx + ahead * hz;
-    const Vec3 rA = eave + right * hx - ahead * hz, rB = eave + right * hx + ahead * hz;
-    d.roofs.AddQuad(lA, lB, ridgeB, ridgeA, -right + kVecUp);
-    d.roofs.AddQuad(rA, rB, ridgeB, ridgeA, right + kVecUp);
-    // Gables in the wall's material.
-    const Vec3 gA = eave - ahead * (size.z * 0.5f), gB = eave + ahead * (size.z * 0.5f);
-    const Vec3 up(0, rise, 0), side = right * (size.x * 0.5f);
-    walls->AddTriangle(gA - side, gA + side, gA + up, -ahead);
-    walls->AddTriangle(gB - side, gB + side, gB + up, ahead);
-  } else {
-    d.roofs.Add(*s.box, foot + Vec3(0, size.y + 0.15f, 0), turn, Vec3(size.x + 0.3f, 0.3f, size.z + 0.3f));
+  // Ridge capping.
+  AddBlock(d.trim, lot, Vec3(0, topY + 0.02f, 0), Vec3(hx * 2 + 0.04f, 0.14f, 0.3f), Shade(roofTint, 0.7f));
+  // Gables close the walls up to the ridge.
+  for (float e : {-1.0f, 1.0f}) {
+    const float x = e * width * 0.5f;
+    walls.AddTriangle(lot.At(x, eaves, -hz), lot.At(x, eaves, hz), lot.At(x, topY, 0), lot.Dir(e, 0, 0), wallTint);
   }
-  // Windows: dark panes a hand's breadth proud of the long walls, one row per storey.
-  const int storeys = std::max(1, static_cast<int>(size.y / 3.2f));
-  const int across = std::max(1, static_cast<int>(size.z / 3.5f));
+}
+
+// A flat roof with a parapet round it: the slab in trim, the parapet in `walls`.
+void AddFlatRoof(Dressing& d, MeshBatch& walls, const Lot& lot, float width, float depth, float top, const Color& wallTint) {
+  constexpr float kParapet = 0.7f, kThick = 0.25f;
+  d.trim.AddQuad(lot.At(-width * 0.5f, top, -depth * 0.5f), lot.At(width * 0.5f, top, -depth * 0.5f),
+                 lot.At(width * 0.5f, top, depth * 0.5f), lot.At(-width * 0.5f, top, depth * 0.5f), kVecUp,
+                 Color(0.45f, 0.45f, 0.47f, 1));
+  const float y = top + kParapet * 0.5f;
+  AddBlock(walls, lot, Vec3(0, y, depth * 0.5f - kThick * 0.5f), Vec3(width, kParapet, kThick), wallTint);
+  AddBlock(walls, lot, Vec3(0, y, -depth * 0.5f + kThick * 0.5f), Vec3(width, kParapet, kThick), wallTint);
+  AddBlock(walls, lot, Vec3(width * 0.5f - kThick * 0.5f, y, 0), Vec3(kThick, kParapet, depth - 2 * kThick), wallTint);
+  AddBlock(walls, lot, Vec3(-width * 0.5f + kThick * 0.5f, y, 0), Vec3(kThick, kParapet, depth - 2 * kThick), wallTint);
+  // A coping along the top in trim.
+  for (float s : {-1.0f, 1.0f}) {
+    AddBlock(d.trim, lot, Vec3(0, top + kParapet + 0.04f, s * (depth * 0.5f - kThick * 0.5f)), Vec3(width + 0.12f, 0.08f, kThick + 0.12f));
+    AddBlock(d.trim, lot, Vec3(s * (width * 0.5f - kThick * 0.5f), top + kParapet + 0.04f, 0), Vec3(kThick + 0.12f, 0.08f, depth));
+  }
+}
+
+// A row of windows along one wall, centred on `wallCentre` (at the wall's foot).
+struct WindowRow {
+  float y;          // height of the windows' middles
+  float width = 1.3f, height = 1.4f;
+  float spacing = 3.2f;
+  bool bars = true;
+};
+
+void WindowsAcross(Dressing& d, float wallLength, const Vec3& wallCentre, const Vec3& out, const Vec3& along,
+                   const WindowRow& row, float skipFrom = 1e9f, float skipTo = -1e9f) {
+  const int count = std::max(1, static_cast<int>((wallLength - 1.5f) / row.spacing));
+  for (int i = 0; i < count; ++i) {
+    const float x = ((static_cast<float>(i) + 0.5f) / static_cast<float>(count) - 0.5f) * (static_cast<float>(count) * row.spacing);
+    if (x > skipFrom && x < skipTo) continue;
+    AddWindow(d, wallCentre + along * x + Vec3(0, row.y, 0), out, along, row.width, row.height, row.bars);
+  }
+}
+
+enum class BuildingKind { House, Shop, Flats, Warehouse, Barn };
+
+// Walls of houses and flats in render: cream, white, pale yellow, sage, pale blue, salmon.
+constexpr Color kRenderShades[] = {{1.0f, 0.95f, 0.82f, 1}, {0.97f, 0.97f, 0.95f, 1}, {1.0f, 0.92f, 0.66f, 1},
+                                   {0.82f, 0.9f, 0.78f, 1}, {0.8f, 0.88f, 0.98f, 1},  {1.0f, 0.8f, 0.72f, 1}};
+// Roof tiles: terracotta, slate, brown.
+constexpr Color kRoofShades[] = {{1.0f, 0.62f, 0.5f, 1}, {0.5f, 0.55f, 0.62f, 1}, {0.72f, 0.55f, 0.45f, 1}};
+// Front doors and shop fronts.
+constexpr Color kDoorShades[] = {{0.85f, 0.2f, 0.18f, 1}, {0.2f, 0.35f, 0.7f, 1}, {0.2f, 0.5f, 0.3f, 1},
+                                 {0.95f, 0.95f, 0.92f, 1}, {0.3f, 0.3f, 0.32f, 1}, {0.95f, 0.75f, 0.2f, 1}};
+// Cladding of sheds and warehouses.
+constexpr Color kSheetShades[] = {{0.85f, 0.9f, 0.95f, 1}, {0.62f, 0.75f, 0.9f, 1}, {0.75f, 0.85f, 0.72f, 1},
+                                  {0.95f, 0.92f, 0.85f, 1}};
+
+template <size_t N>
+const Color& Pick(Dice& dice, const Color (&shades)[N]) {
+  return shades[dice.Next() % N];
+}
+
+// The footprint and height of a building of `kind`, metres: x along its front, z deep.
+Vec3 BuildingSize(BuildingKind kind, Dice& dice) {
+  switch (kind) {
+    case BuildingKind::House: return {dice.Range(8, 11.5f), dice.Range(5.4f, 6.2f), dice.Range(7, 9)};
+    case BuildingKind::Shop: return {dice.Range(9, 13), dice.Range(4.4f, 6.6f), dice.Range(8, 10)};
+    case BuildingKind::Flats: {
+      const float storeys = static_cast<float>(3 + dice.Next() % 3);
+      return {dice.Range(14, 19), storeys * 3.0f + 0.4f, dice.Range(10, 12.5f)};
+    }
+    case BuildingKind::Warehouse: return {dice.Range(18, 26), dice.Range(7, 9.5f), dice.Range(14, 20)};
+    case BuildingKind::Barn: return {dice.Range(10, 14), dice.Range(5.5f, 7), dice.Range(14, 18)};
+  }
+  return {10, 6, 8};
+}
+
+void BuildHouse(Dressing& d, const Lot& lot, const Vec3& size, Dice& dice) {
+  const bool brick = dice.Unit() < 0.45f;
+  MeshBatch& walls = brick ? d.brick : d.render;
+  const Color wallTint = brick ? Shade(Color::White(), dice.Range(0.85f, 1.0f)) : Pick(dice, kRenderShades);
+  AddWalls(walls, lot, size.x, size.y, size.z, wallTint);
+  const Color roofTint = Pick(dice, kRoofShades);
+  AddPitchedRoof(d, d.roofs, walls, lot, size.x, size.z, size.y, size.z * dice.Range(0.36f, 0.46f), roofTint, wallTint);
+  // A band between the storeys on rendered houses.
+  if (!brick) AddBlock(d.trim, lot, Vec3(0, 2.95f, 0), Vec3(size.x + 0.1f, 0.14f, size.z + 0.1f), Color(0.92f, 0.92f, 0.9f, 1));
+  const Vec3 front = lot.At(0, 0, size.z * 0.5f), back = lot.At(0, 0, -size.z * 0.5f);
+  const Vec3 out = lot.ahead, along = lot.right;
+  // The front door off-centre, a window beside it and a row upstairs.
+  const float doorX = (dice.Unit() < 0.5f ? -1.0f : 1.0f) * size.x * dice.Range(0.12f, 0.22f);
+  AddDoor(d, front + along * doorX, out, along, 1.0f, 2.1f, Pick(dice, kDoorShades));
+  // A little porch roof over the door.
+  d.roofs.Add(*SharedShapes().box, front + along * doorX + out * 0.55f + Vec3(0, 2.45f, 0), lot.turn * Euler(-14, 0, 0),
+              Vec3(1.8f, 0.1f, 1.1f), roofTint);
+  WindowsAcross(d, size.x, front, out, along, {1.45f}, doorX - 1.4f, doorX + 1.4f);
+  WindowsAcross(d, size.x, front, out, along, {4.2f});
+  WindowsAcross(d, size.x, back, -out, -along, {1.45f});
+  WindowsAcross(d, size.x, back, -out, -along, {4.2f});
+  // One window in each gable end.
+  for (float e : {-1.0f, 1.0f})
+    AddWindow(d, lot.At(e * size.x * 0.5f, 4.3f, 0), lot.Dir(e, 0, 0), lot.Dir(0, 0, -e), 0.9f, 1.1f, true);
+  // The chimney rises through the back slope near one gable.
+  const float cx = (dice.Unit() < 0.5f ? -1.0f : 1.0f) * (size.x * 0.5f - 1.2f), cz = -size.z * 0.14f;
+  const float roofAt = size.y + size.z * 0.4f * (1 - std::abs(cz) / (size.z * 0.5f));
+  AddBlock(d.brick, lot, Vec3(cx, roofAt, cz), Vec3(0.8f, 2.6f, 0.7f));
+  AddBlock(d.trim, lot, Vec3(cx, roofAt + 1.35f, cz), Vec3(0.95f, 0.12f, 0.85f), Color(0.7f, 0.7f, 0.7f, 1));
+}
+
+void BuildShop(Dressing& d, const Lot& lot, const Vec3& size, Dice& dice) {
+  const bool brick = dice.Unit() < 0.4f;
+  MeshBatch& walls = brick ? d.brick : d.render;
+  const Color wallTint = brick ? Color::White() : Pick(dice, kRenderShades);
+  AddWalls(walls, lot, size.x, size.y, size.z, wallTint);
+  AddFlatRoof(d, walls, lot, size.x, size.z, size.y, wallTint);
+  const Vec3 front = lot.At(0, 0, size.z * 0.5f), out = lot.ahead, along = lot.right;
+  const Color paint = Pick(dice, kDoorShades);
+  // The shop front: a painted frame round a wide window and a glazed door.
+  const float glassWide = size.x - 3.2f;
+  AddBlock(d.doors, lot, Vec3(0, 1.55f, size.z * 0.5f + 0.06f), Vec3(size.x - 0.6f, 3.1f, 0.12f), paint);
+  d.windows.AddPane(front + out * 0.14f + along * (-0.7f) + Vec3(0, 1.6f, 0), out, kVecUp, glassWide - 1.4f, 2.1f);
+  AddDoor(d, front + out * 0.1f + along * (glassWide * 0.5f), out, along, 1.1f, 2.3f, paint, true);
+  // Stall riser under the window.
+  AddBlock(d.trim, lot, Vec3(-0.7f, 0.3f, size.z * 0.5f + 0.16f), Vec3(glassWide - 1.2f, 0.5f, 0.1f), Shade(paint, 0.8f));
+  // A sign board over the front.
+  AddBlock(d.trim, lot, Vec3(0, 3.45f, size.z * 0.5f + 0.12f), Vec3(size.x - 1.0f, 0.6f, 0.14f), Color(0.95f, 0.95f, 0.9f, 1));
+  // A striped awning, sloping out over the pavement.
+  const float hw = size.x * 0.5f - 0.7f;
+  const Vec3 a0 = front + out * 0.2f + Vec3(0, 3.05f, 0), a1 = front + out * 1.9f + Vec3(0, 2.45f, 0);
+  const Vec3 drop(0, -0.35f, 0);
+  const float stripes = (hw * 2) / 1.0f;
+  const Color stripe = dice.Unit() < 0.6f ? Color::White() : Color(0.55f, 0.75f, 1.0f, 1);
+  d.awnings.AddQuadUv({a0 - along * hw, a0 + along * hw, a1 + along * hw, a1 - along * hw},
+                      {Vec2(0.25f, 0), Vec2(0.25f, stripes), Vec2(0.25f, stripes), Vec2(0.25f, 0)}, out + Vec3(0, 2.8f, 0), stripe);
+  d.awnings.AddQuadUv({a0 - along * hw, a0 + along * hw, a1 + along * hw, a1 - along * hw},
+                      {Vec2(0.25f, 0), Vec2(0.25f, stripes), Vec2(0.25f, stripes), Vec2(0.25f, 0)}, -out - Vec3(0, 2.8f, 0),
+                      Shade(stripe, 0.6f));
+  d.awnings.AddQuadUv({a1 - along * hw, a1 + along * hw, a1 + along * hw + drop, a1 - along * hw + drop},
+                      {Vec2(0.25f, 0), Vec2(0.25f, stripes), Vec2(0.25f, stripes), Vec2(0.25f, 0)}, out, stripe);
+  // Flats over the shop when it is tall enough.
+  if (size.y > 5.6f) {
+    WindowsAcross(d, size.x, front, out, along, {5.0f, 1.2f, 1.2f, 2.8f});
+  }
+  WindowsAcross(d, size.x, lot.At(0, 0, -size.z * 0.5f), -out, -along, {size.y > 5.6f ? 5.0f : 2.2f, 1.2f, 1.2f, 3.0f});
+}
+
+void BuildFlats(Dressing& d, const Lot& lot, const Vec3& size, Dice& dice) {
+  const bool brick = dice.Unit() < 0.4f;
+  MeshBatch& walls = brick ? d.brick : d.render;
+  const Color wallTint = brick ? Shade(Color::White(), dice.Range(0.8f, 0.95f)) : Pick(dice, kRenderShades);
+  AddWalls(walls, lot, size.x, size.y, size.z, wallTint);
+  AddFlatRoof(d, walls, lot, size.x, size.z, size.y, wallTint);
+  // The stair and lift housing on the roof.
+  AddBlock(walls, lot, Vec3(size.x * dice.Range(-0.2f, 0.2f), size.y + 1.3f, -size.z * 0.15f), Vec3(3.2f, 2.6f, 3.6f), wallTint);
+  const int storeys = static_cast<int>(size.y / 3.0f);
+  const Vec3 front = lot.At(0, 0, size.z * 0.5f), back = lot.At(0, 0, -size.z * 0.5f), out = lot.ahead, along = lot.right;
+  const float doorHalf = 1.6f;
   for (int storey = 0; storey < storeys; ++storey) {
-    const float y = 1.7f + 3.0f * static_cast<float>(storey);
-    if (y + 0.8f > size.y) break;
-    for (int w = 0; w < across; ++w) {
-      const float z = (static_cast<float>(w) + 0.5f) / static_cast<float>(across) * size.z - size.z * 0.5f;
-      for (float sideSign : {-1.0f, 1.0f}) {
-        const Vec3 centre = foot + right * (sideSign * (size.x * 0.5f + 0.04f)) + ahead * z + Vec3(0, y, 0);
-        d.windows.AddPane(centre, right * sideSign, kVecUp, 1.4f, 1.2f);
+    const float y = 1.55f + 3.0f * static_cast<float>(storey);
+    const WindowRow row{y, 1.4f, 1.5f, 3.1f, false};
+    if (storey == 0) WindowsAcross(d, size.x, front, out, along, row, -doorHalf, doorHalf);
+    else WindowsAcross(d, size.x, front, out, along, row);
+    WindowsAcross(d, size.x, back, -out, -along, row);
+    for (float e : {-1.0f, 1.0f})
+      WindowsAcross(d, size.z, lot.At(e * size.x * 0.5f, 0, 0), lot.Dir(e, 0, 0), lot.Dir(0, 0, -e), row);
+    // Balconies on the front upstairs, every other bay.
+    if (storey > 0) {
+      const int bays = std::max(1, static_cast<int>((size.x - 1.5f) / 3.1f));
+      for (int b = 0; b < bays; b += 2) {
+        const float x = ((static_cast<float>(b) + 0.5f) / static_cast<float>(bays) - 0.5f) * (static_cast<float>(bays) * 3.1f);
+        const float floorY = 3.0f * static_cast<float>(storey) + 0.1f;
+        AddBlock(d.trim, lot, Vec3(x, floorY, size.z * 0.5f + 0.6f), Vec3(2.6f, 0.16f, 1.2f), Color(0.8f, 0.8f, 0.8f, 1));
+        AddBlock(walls, lot, Vec3(x, floorY + 0.55f, size.z * 0.5f + 1.15f), Vec3(2.6f, 0.9f, 0.08f), Shade(wallTint, 0.92f));
+        AddBlock(d.posts, lot, Vec3(x, floorY + 1.05f, size.z * 0.5f + 1.15f), Vec3(2.7f, 0.06f, 0.1f));
       }
     }
   }
+  // The entrance: glazed doors under a canopy.
+  AddDoor(d, front, out, along, 1.8f, 2.3f, Color::White(), true);
+  AddBlock(d.trim, lot, Vec3(0, 2.75f, size.z * 0.5f + 0.8f), Vec3(3.4f, 0.18f, 1.6f), Color(0.85f, 0.85f, 0.85f, 1));
+}
+
+void BuildWarehouse(Dressing& d, const Lot& lot, const Vec3& size, Dice& dice) {
+  const Color cladding = Pick(dice, kSheetShades);
+  AddWalls(d.sheet, lot, size.x, size.y, size.z, cladding);
+  // A low plinth of concrete blocks along the foot of the walls.
+  AddBlock(d.trim, lot, Vec3(0, 0.5f, 0), Vec3(size.x + 0.06f, 1.0f, size.z + 0.06f), Color(0.75f, 0.75f, 0.74f, 1));
+  AddPitchedRoof(d, d.sheet, d.sheet, lot, size.x, size.z, size.y, size.z * 0.12f, Color(0.55f, 0.58f, 0.62f, 1), cladding);
+  const Vec3 front = lot.At(0, 0, size.z * 0.5f), out = lot.ahead, along = lot.right;
+  // Roller doors across the front. Each slat is a lit band over a shadowed groove: a
+  // texture's seams blur away at the distance a car passes, shaded bands do not.
+  const int doors = size.x > 22 ? 3 : 2;
+  const float doorWide = 4.2f, doorTall = std::min(5.0f, size.y - 1.6f);
+  constexpr float kSlat = 0.3f;
+  const int slats = std::max(1, static_cast<int>(doorTall / kSlat));
+  const float slat = doorTall / static_cast<float>(slats);
+  for (int i = 0; i < doors; ++i) {
+    const float x = ((static_cast<float>(i) + 0.5f) / static_cast<float>(doors) - 0.5f) * size.x * 0.78f;
+    const Vec3 c = front + along * x + out * 0.05f;
+    const Vec3 l = -along * (doorWide * 0.5f), r = along * (doorWide * 0.5f);
+    for (int k = 0; k < slats; ++k) {
+      const Vec3 y0(0, slat * static_cast<float>(k), 0), y1(0, slat * (static_cast<float>(k) + 0.22f), 0),
+          y2(0, slat * static_cast<float>(k + 1), 0);
+      const float v0 = y0.y / 2, v1 = y1.y / 2, v2 = y2.y / 2;
+      d.rollers.AddQuadUv({c + l + y0, c + r + y0, c + r + y1, c + l + y1}, {Vec2(0, v0), Vec2(1, v0), Vec2(1, v1), Vec2(0, v1)},
+                          out, Color(0.55f, 0.55f, 0.56f, 1));
+      d.rollers.AddQuadUv({c + l + y1, c + r + y1, c + r + y2, c + l + y2}, {Vec2(0, v1), Vec2(1, v1), Vec2(1, v2), Vec2(0, v2)},
+                          out, Color(0.9f, 0.9f, 0.9f, 1));
+    }
+    // The box the door rolls into, and its guides, in yellow and black.
+    AddBlock(d.trim, lot, Vec3(x, doorTall + 0.3f, size.z * 0.5f + 0.25f), Vec3(doorWide + 0.3f, 0.6f, 0.5f), Color(0.5f, 0.5f, 0.52f, 1));
+    for (float side : {-1.0f, 1.0f})
+      AddBlock(d.trim, lot, Vec3(x + side * (doorWide * 0.5f + 0.1f), doorTall * 0.5f, size.z * 0.5f + 0.12f),
+               Vec3(0.2f, doorTall, 0.24f), Color(0.95f, 0.78f, 0.15f, 1));
+  }
+  // A door for people and strips of high windows along the sides.
+  AddDoor(d, front + along * (size.x * 0.47f - 0.8f), out, along, 1.0f, 2.1f, Color(0.3f, 0.3f, 0.32f, 1));
+  for (float e : {-1.0f, 1.0f})
+    WindowsAcross(d, size.z, lot.At(e * size.x * 0.5f, 0, 0), lot.Dir(e, 0, 0), lot.Dir(0, 0, -e),
+                  {size.y - 1.3f, 2.2f, 0.8f, 3.6f, false});
+}
+
+void BuildBarn(Dressing& d, const Lot& lot, const Vec3& size, Dice& dice) {
+  const Color tint = Shade(Color::White(), dice.Range(0.85f, 1.0f));
+  // The ridge runs front to back: the gable end with the big doors faces the road.
+  Lot side = lot;
+  side.turn = lot.turn * Euler(0, 90, 0);
+  side.right = side.turn * kVecRight;
+  side.ahead = side.turn * kVecForward;
+  AddWalls(d.timber, lot, size.x, size.y, size.z, tint);
+  AddPitchedRoof(d, d.roofs, d.timber, side, size.z, size.x, size.y, size.x * 0.42f, Color(0.5f, 0.55f, 0.62f, 1), tint);
+  const Vec3 front = lot.At(0, 0, size.z * 0.5f), out = lot.ahead, along = lot.right;
+  for (float s : {-1.0f, 1.0f})
+    d.doors.AddPane(front + out * 0.05f + along * (s * 1.3f) + Vec3(0, 2.1f, 0), out, kVecUp, 2.5f, 4.2f, Color(0.85f, 0.75f, 0.6f, 1));
+  AddBlock(d.trim, lot, Vec3(0, 4.3f, size.z * 0.5f + 0.08f), Vec3(5.6f, 0.2f, 0.16f));
+  for (float s : {-1.0f, 1.0f}) AddBlock(d.trim, lot, Vec3(s * 2.7f, 2.15f, size.z * 0.5f + 0.08f), Vec3(0.2f, 4.3f, 0.16f));
+  // The hay loft's hatch in the gable.
+  AddWindow(d, lot.At(0, size.y + 1.4f, size.z * 0.5f), out, along, 1.2f, 1.2f, false);
+  for (float e : {-1.0f, 1.0f})
+    WindowsAcross(d, size.z, lot.At(e * size.x * 0.5f, 0, 0), lot.Dir(e, 0, 0), lot.Dir(0, 0, -e), {2.4f, 0.9f, 0.9f, 4.5f, true});
+}
+
+// A building of `kind` on the lot, with one box collider for its walls.
+void AddBuilding(Dressing& d, BuildingKind kind, const Vec3& size, const Lot& lot, Dice& dice, Transform* parent) {
+  switch (kind) {
+    case BuildingKind::House: BuildHouse(d, lot, size, dice); break;
+    case BuildingKind::Shop: BuildShop(d, lot, size, dice); break;
+    case BuildingKind::Flats: BuildFlats(d, lot, size, dice); break;
+    case BuildingKind::Warehouse: BuildWarehouse(d, lot, size, dice); break;
+    case BuildingKind::Barn: BuildBarn(d, lot, size, dice); break;
+  }
   GameObject* solid = GameObject::Create("Building", parent);
-  solid->transform().SetPositionAndRotation(foot + Vec3(0, size.y * 0.5f, 0), turn);
+  solid->transform().SetPositionAndRotation(lot.foot + Vec3(0, size.y * 0.5f, 0), lot.turn);
   solid->AddComponent<BoxCollider>()->SetSize(size);
 }
 
-void AddFence(Dressing& d, const Vec3& a, const Vec3& b) {
+// A board fence from a to b: posts every couple of metres and a panel of upright planks
+// that reads from both sides.
+void AddFence(Dressing& d, const Vec3& a, const Vec3& b, const Color& tint) {
   const Shapes& s = SharedShapes();
   const float length = Distance(a, b);
   if (length < 1) return;
-  const Quat along = LookRotation(Normalized(b - a));
-  const int posts = std::max(2, static_cast<int>(length / 2.5f) + 1);
+  const Vec3 dir = Normalized(b - a);
+  const Quat along = LookRotation(dir);
+  const int posts = std::max(2, static_cast<int>(length / 2.4f) + 1);
   for (int k = 0; k < posts; ++k) {
     const Vec3 p = LerpVec(a, b, static_cast<float>(k) / static_cast<float>(posts - 1));
-    d.fences.Add(*s.box, p + Vec3(0, 0.6f, 0), along, Vec3(0.14f, 1.2f, 0.14f));
+    d.fences.Add(*s.box, p + Vec3(0, 0.65f, 0), along, Vec3(0.14f, 1.3f, 0.14f), Shade(tint, 0.8f));
   }
-  for (float y : {0.45f, 0.95f}) d.fences.Add(*s.box, LerpVec(a, b, 0.5f) + Vec3(0, y, 0), along, Vec3(0.06f, 0.12f, length));
+  const Vec3 side = Normalized(Cross(kVecUp, dir)) * 0.03f;
+  const Vec3 low(0, 0.12f, 0), high(0, 1.12f, 0);
+  // Four planks a texture repeat: a repeat every metre makes planks a hand wide.
+  const float u = length;
+  for (float sgn : {-1.0f, 1.0f}) {
+    const Vec3 o = side * sgn;
+    d.fences.AddQuadUv({a + o + low, b + o + low, b + o + high, a + o + high}, {Vec2(0, 0), Vec2(u, 0), Vec2(u, 1), Vec2(0, 1)},
+                       side * sgn, tint);
+  }
+  d.fences.Add(*s.box, LerpVec(a, b, 0.5f) + Vec3(0, 1.16f, 0), along, Vec3(0.12f, 0.08f, length), Shade(tint, 0.8f));
 }
+
+// ---------------------------------------------------------------------------------------
+// Dressing: placement
 
 void AddLampPost(Dressing& d, const Vec3& foot, const Vec3& towardsRoad) {
   const Shapes& s = SharedShapes();
-  d.posts.Add(*s.trunk, foot + Vec3(0, 3.5f, 0), kQuatIdentity, Vec3(0.16f, 7, 0.16f));
+  d.posts.Add(*s.pole, foot + Vec3(0, 3.5f, 0), kQuatIdentity, Vec3(0.16f, 7, 0.16f));
   const Vec3 arm = foot + Vec3(0, 7, 0) + towardsRoad * 0.9f;
   d.posts.Add(*s.box, arm, LookRotation(towardsRoad), Vec3(0.1f, 0.1f, 1.8f));
   d.lamps.Add(*s.box, arm + towardsRoad * 0.8f - Vec3(0, 0.1f, 0), LookRotation(towardsRoad), Vec3(0.35f, 0.12f, 0.6f));
@@ -535,40 +1146,141 @@ bool Clear(const WorldSettings& w, const Vec3& p, float room) {
   return true;
 }
 
+// A building's place on the ground: its middle and how far round it others keep off.
+struct Plot {
+  Vec3 at;
+  float radius;
+};
+
+bool OnAPlot(const std::vector<Plot>& plots, const Vec3& p, float room) {
+  for (const Plot& plot : plots)
+    if (Distance(p, plot.at) < plot.radius + room) return true;
+  return false;
+}
+
+BuildingKind PickBuilding(Dice& dice, bool industrial) {
+  const float roll = dice.Unit();
+  if (industrial) return roll < 0.6f ? BuildingKind::Warehouse : (roll < 0.85f ? BuildingKind::Barn : BuildingKind::Flats);
+  if (roll < 0.5f) return BuildingKind::House;
+  if (roll < 0.72f) return BuildingKind::Shop;
+  if (roll < 0.9f) return BuildingKind::Flats;
+  return BuildingKind::Barn;
+}
+
+// A plain painted surface for window frames, sills, fascias and copings: texture on
+// pieces this small only shimmers.
+std::shared_ptr<Material> TrimLook() {
+  static const std::shared_ptr<Material> trim = [] {
+    auto m = std::make_shared<Material>(ShaderKind::Lit, Color(0.93f, 0.93f, 0.9f, 1));
+    m->name = "Painted trim";
+    m->SetFloat("_Glossiness", 0.3f);
+    return m;
+  }();
+  return trim;
+}
+
+std::shared_ptr<Material> DoorLook() {
+  static const std::shared_ptr<Material> paint = [] {
+    auto m = std::make_shared<Material>(ShaderKind::Lit, Color::White());
+    m->name = "Door paint";
+    m->SetFloat("_Glossiness", 0.55f);
+    return m;
+  }();
+  return paint;
+}
+
+// Draws every batch with its material: one object each.
+void Finish(Dressing& d, Transform* parent) {
+  auto unshadowed = [](GameObject* go) {
+    if (go) go->GetComponent<MeshRenderer>()->castShadows = false;
+  };
+  const auto bark = SurfaceMaterial(Surface::Wood, {Color(0.62f, 0.52f, 0.45f, 1), 0});
+  // The leaves' own green brightened, so the vertex shades above can pull it towards lime,
+  // deep green or copper (vertex colours cannot go above one).
+  const auto foliage = SurfaceMaterial(Surface::Grass, {Color(1.45f, 1.3f, 1.6f, 1), 3});
+  d.trunks.Build("TreeTrunks", bark, parent);
+  d.leaves.Build("TreeCrowns", foliage, parent);
+  // The forest on the hills casts no shadow: nothing it could shade is near it.
+  unshadowed(d.hillTrunks.Build("HillTreeTrunks", bark, parent));
+  unshadowed(d.hillLeaves.Build("HillTreeCrowns", foliage, parent));
+  d.brick.Build("BrickWalls", SurfaceMaterial(Surface::Brick, {Color::White(), 0.9f}), parent);
+  d.render.Build("RenderedWalls", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.4f, 1), 6}), parent);
+  d.timber.Build("Barns", SurfaceMaterial(Surface::Wood, {Color(1.1f, 0.55f, 0.45f, 1), 3}), parent);
+  d.sheet.Build("Sheds", SurfaceMaterial(Surface::Metal, {Color::White(), 3}), parent);
+  d.roofs.Build("Roofs", SurfaceMaterial(Surface::Brick, {Color(1.15f, 1.1f, 1.1f, 1), 1.6f}), parent);
+  d.trim.Build("BuildingTrim", TrimLook(), parent);
+  d.doors.Build("Doors", DoorLook(), parent);
+  unshadowed(d.awnings.Build("Awnings", SurfaceMaterial(Surface::Kerb), parent));
+  unshadowed(d.rollers.Build("RollerDoors", SurfaceMaterial(Surface::Metal, {Color(0.9f, 0.9f, 0.92f, 1), 0}), parent));
+  // Windows are opaque dark glossy panes: blended glass on hundreds of panes costs more
+  // than it shows from the road.
+  unshadowed(d.windows.Build("Windows", WindowLook(), parent));
+  // Thin things cast no shadow: a shadow map texel is wider than a post, so their shadows
+  // would break up into dashes across the road.
+  unshadowed(d.fences.Build("Fences", SurfaceMaterial(Surface::Wood, {Color(0.9f, 0.85f, 0.75f, 1), 0}), parent));
+  unshadowed(d.posts.Build("LampPosts", SurfaceMaterial(Surface::Metal, {Color(0.7f, 0.7f, 0.72f, 1), 0}), parent));
+  unshadowed(d.lamps.Build("LampHeads", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.3f, 1), 0}), parent));
+  unshadowed(d.tyres.Build("TyreStacks", SurfaceMaterial(Surface::Tread, {Color::White(), 1}), parent));
+}
+
 void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
   Dressing d;
   Dice dice(w.seed * 7919u + 3);
   GameObject* solids = GameObject::Create("Buildings", parent);
   const Vec2 size = w.max - w.min;
   const float area = size.x * size.y;
-  // Houses first, near the edge of the ground, facing the middle.
-  std::vector<Vec3> taken;
-  const int houses = std::clamp(static_cast<int>(area / 9000), 6, 28);
-  for (int tries = 0, built = 0; tries < houses * 12 && built < houses; ++tries) {
-    const float edge = dice.Range(14, 45);
+  // Each side of the ground is a street of houses and shops or an industrial edge of
+  // sheds and warehouses, its buildings set back by about the same distance so they read
+  // as a row.
+  bool industrial[4];
+  float setback[4];
+  for (int side = 0; side < 4; ++side) {
+    industrial[side] = dice.Unit() < 0.35f;
+    setback[side] = dice.Range(12, 26);
+  }
+  const Vec3 inward[4] = {kVecForward, kVecLeft, kVecBack, kVecRight};
+  std::vector<Plot> plots;
+  const int buildings = std::clamp(static_cast<int>(area / 8000), 6, 30);
+  for (int tries = 0, built = 0; tries < buildings * 12 && built < buildings; ++tries) {
     const int side = static_cast<int>(dice.Next() % 4);
+    const BuildingKind kind = PickBuilding(dice, industrial[side]);
+    const Vec3 extent = BuildingSize(kind, dice);
+    const float radius = 0.5f * std::hypot(extent.x, extent.z);
+    const float edge = extent.z * 0.5f + (industrial[side] ? dice.Range(8, 30) : setback[side] + dice.Range(-1.5f, 1.5f));
     const float t = dice.Range(0.08f, 0.92f);
     Vec3 p;
     if (side == 0) p = Vec3(Lerp(w.min.x, w.max.x, t), w.groundHeight, w.min.y + edge);
     else if (side == 1) p = Vec3(w.max.x - edge, w.groundHeight, Lerp(w.min.y, w.max.y, t));
     else if (side == 2) p = Vec3(Lerp(w.min.x, w.max.x, t), w.groundHeight, w.max.y - edge);
     else p = Vec3(w.min.x + edge, w.groundHeight, Lerp(w.min.y, w.max.y, t));
-    if (!Clear(w, p, 22)) continue;
-    bool crowded = false;
-    for (const Vec3& q : taken) crowded = crowded || Distance(p, q) < 32;
-    if (crowded) continue;
-    taken.push_back(p);
-    const float yaw = static_cast<float>(side) * 90 + dice.Range(-12, 12);
-    AddBuilding(d, p, yaw, dice, &solids->transform());
-    // A fenced yard beside some of them.
-    if (dice.Unit() < 0.5f) {
-      const Quat turn = Euler(0, yaw, 0);
-      const Vec3 r = turn * kVecRight, f = turn * kVecForward;
-      const Vec3 c0 = p + r * 9.0f, c1 = c0 + f * 14.0f, c2 = c1 + r * 10.0f, c3 = c0 + r * 10.0f;
-      if (Clear(w, c1, 4) && Clear(w, c2, 4) && Clear(w, c3, 4)) {
-        AddFence(d, c0, c1);
-        AddFence(d, c1, c2);
-        AddFence(d, c2, c3);
+    // Inside the barriers, off the course with room to spare, and apart from the others.
+    if (std::min({p.x - w.min.x, w.max.x - p.x, p.z - w.min.y, w.max.y - p.z}) < radius + 5) continue;
+    if (!Clear(w, p, std::max(22.0f, radius + 10))) continue;
+    if (OnAPlot(plots, p, radius + 3)) continue;
+    ++built;
+    plots.push_back({p, radius});
+    Lot lot;
+    lot.foot = p;
+    lot.turn = LookRotation(inward[side]) * Euler(0, industrial[side] ? dice.Range(-10, 10) : dice.Range(-3, 3), 0);
+    lot.right = lot.turn * kVecRight;
+    lot.ahead = lot.turn * kVecForward;
+    AddBuilding(d, kind, extent, lot, dice, &solids->transform());
+    // A fenced yard beside a house or a barn, with a bush or two in it.
+    if ((kind == BuildingKind::House || kind == BuildingKind::Barn) && dice.Unit() < 0.6f) {
+      const float e = dice.Unit() < 0.5f ? -1.0f : 1.0f;
+      const float hx = extent.x * 0.5f, hz = extent.z * 0.5f, yard = dice.Range(6, 9);
+      const Vec3 c0 = lot.At(e * (hx + 0.3f), 0, hz), c1 = lot.At(e * (hx + yard), 0, hz);
+      const Vec3 c2 = lot.At(e * (hx + yard), 0, -hz), c3 = lot.At(e * (hx + 0.3f), 0, -hz);
+      std::vector<Plot> others(plots.begin(), plots.end() - 1);
+      if (Clear(w, c1, 4) && Clear(w, c2, 4) && Clear(w, c3, 4) && !OnAPlot(others, c1, 1) && !OnAPlot(others, c2, 1)) {
+        const Color wood = Shade(Color::White(), dice.Range(0.75f, 1.0f));
+        AddFence(d, c0, c1, wood);
+        AddFence(d, c1, c2, wood);
+        AddFence(d, c2, c3, wood);
+        const int bushes = 1 + static_cast<int>(dice.Next() % 2);
+        for (int k = 0; k < bushes; ++k)
+          AddTree(d.trunks, d.leaves, lot.At(e * (hx + yard * dice.Range(0.35f, 0.7f)), 0, hz * dice.Range(-0.6f, 0.6f)),
+                  TreeKind::Bush, dice);
       }
     }
   }
@@ -581,9 +1293,8 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       const Vec3 p = centre + Vec3(dice.Range(-14, 14), 0, dice.Range(-14, 14));
       if (p.x < w.min.x + 6 || p.x > w.max.x - 6 || p.z < w.min.y + 6 || p.z > w.max.y - 6) continue;
       if (!Clear(w, p, 10)) continue;
-      bool onHouse = false;
-      for (const Vec3& q : taken) onHouse = onHouse || Distance(p, q) < 16;
-      if (!onHouse) AddTree(d.trunks, d.leaves, p, dice);
+      const TreeKind kind = PickTree(dice, false);
+      if (!OnAPlot(plots, p, kind == TreeKind::Bush ? 2.0f : 4.0f)) AddTree(d.trunks, d.leaves, p, kind, dice);
     }
   }
   // A forest on the lower slopes outside the barriers, so the edge reads as countryside.
@@ -594,7 +1305,7 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       const Vec3 along = Cross(kVecUp, rim.outward[i]) * dice.Range(-14, 14);
       Vec3 p = rim.at[i] + rim.outward[i] * out + along;
       p.y = w.groundHeight + kHillHeight * HillShareAt(out) * rim.swell[i] - 0.3f;
-      AddTree(d.hillTrunks, d.hillLeaves, p, dice);
+      AddTree(d.hillTrunks, d.hillLeaves, p, PickTree(dice, true), dice, /*simple=*/out > 40);
     }
   }
   // Lamp posts and tyre stacks along the roads, off the run-off.
@@ -629,27 +1340,7 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       }
     }
   }
-  auto unshadowed = [](GameObject* go) {
-    if (go) go->GetComponent<MeshRenderer>()->castShadows = false;
-  };
-  d.trunks.Build("TreeTrunks", SurfaceMaterial(Surface::Wood, {Color(0.6f, 0.5f, 0.42f, 1), 0}), parent);
-  d.leaves.Build("TreeCrowns", SurfaceMaterial(Surface::Grass, {Color(0.55f, 0.75f, 0.5f, 1), 3}), parent);
-  // The forest on the hills casts no shadow: nothing it could shade is near it.
-  unshadowed(d.hillTrunks.Build("HillTreeTrunks", SurfaceMaterial(Surface::Wood, {Color(0.6f, 0.5f, 0.42f, 1), 0}), parent));
-  unshadowed(d.hillLeaves.Build("HillTreeCrowns", SurfaceMaterial(Surface::Grass, {Color(0.55f, 0.75f, 0.5f, 1), 3}), parent));
-  d.brick.Build("BrickHouses", SurfaceMaterial(Surface::Brick, {Color::White(), 3}), parent);
-  d.timber.Build("Barns", SurfaceMaterial(Surface::Wood, {Color(1.1f, 0.55f, 0.45f, 1), 3}), parent);
-  d.sheet.Build("Sheds", SurfaceMaterial(Surface::Metal, {Color(0.85f, 0.9f, 0.95f, 1), 4}), parent);
-  d.roofs.Build("Roofs", SurfaceMaterial(Surface::Metal, {Color(0.55f, 0.35f, 0.3f, 1), 3}), parent);
-  // Windows are opaque dark glossy panes: blended glass on hundreds of panes costs more
-  // than it shows from the road.
-  unshadowed(d.windows.Build("Windows", WindowLook(), parent));
-  // Thin things cast no shadow: a shadow map texel is wider than a post, so their shadows
-  // would break up into dashes across the road.
-  unshadowed(d.fences.Build("Fences", SurfaceMaterial(Surface::Wood, {Color(0.9f, 0.85f, 0.75f, 1), 2}), parent));
-  unshadowed(d.posts.Build("LampPosts", SurfaceMaterial(Surface::Metal, {Color(0.7f, 0.7f, 0.72f, 1), 0}), parent));
-  unshadowed(d.lamps.Build("LampHeads", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.3f, 1), 0}), parent));
-  unshadowed(d.tyres.Build("TyreStacks", SurfaceMaterial(Surface::Tread, {Color::White(), 1}), parent));
+  Finish(d, parent);
 }
 
 }  // namespace
@@ -660,6 +1351,51 @@ void BuildWorld(const WorldSettings& settings, Transform* parent) {
   BuildHills(rim, settings.seed, &world->transform());
   if (settings.barriers) BuildBarriers(settings.min, settings.max, settings.groundHeight, &world->transform());
   if (settings.dressing) Dress(settings, rim, &world->transform());
+}
+
+// ---------------------------------------------------------------------------------------
+// Showcase
+
+std::vector<ShowcasePiece> BuildShowcase(const Vec3& origin, Transform* parent) {
+  Dressing d;
+  Dice dice(17);
+  std::vector<ShowcasePiece> pieces;
+  GameObject* solids = GameObject::Create("Buildings", parent);
+  struct Entry {
+    const char* what;
+    BuildingKind kind;
+  };
+  const Entry street[] = {{"house", BuildingKind::House}, {"shop", BuildingKind::Shop},   {"flats", BuildingKind::Flats},
+                          {"house", BuildingKind::House}, {"warehouse", BuildingKind::Warehouse}, {"barn", BuildingKind::Barn}};
+  float x = origin.x;
+  const Quat facing = LookRotation(kVecBack);
+  for (const Entry& e : street) {
+    const Vec3 size = BuildingSize(e.kind, dice);
+    x += size.x * 0.5f;
+    Lot lot;
+    lot.foot = origin + Vec3(x - origin.x, 0, size.z * 0.5f);
+    lot.turn = facing;
+    lot.right = lot.turn * kVecRight;
+    lot.ahead = lot.turn * kVecForward;
+    AddBuilding(d, e.kind, size, lot, dice, &solids->transform());
+    pieces.push_back({e.what, lot.foot, size});
+    x += size.x * 0.5f + 7;
+  }
+  // A fenced garden beside the first house.
+  const Vec3 yard = origin + Vec3(-2, 0, 0);
+  AddFence(d, yard, yard + Vec3(-8, 0, 0), Color::White());
+  AddFence(d, yard + Vec3(-8, 0, 0), yard + Vec3(-8, 0, 9), Color::White());
+  pieces.push_back({"fence", yard + Vec3(-4, 0, 4), Vec3(8, 1.3f, 9)});
+  // The trees in a row in front of the far end of the street, then a grove behind it.
+  const TreeKind kinds[] = {TreeKind::Broadleaf, TreeKind::Fir, TreeKind::Poplar, TreeKind::Bush, TreeKind::Broadleaf,
+                            TreeKind::Fir};
+  const Vec3 row = origin + Vec3(x + 6, 0, 4);
+  for (size_t k = 0; k < std::size(kinds); ++k) AddTree(d.trunks, d.leaves, row + Vec3(9.0f * static_cast<float>(k), 0, 0), kinds[k], dice);
+  pieces.push_back({"trees", row + Vec3(22, 0, 0), Vec3(50, 12, 6)});
+  for (int k = 0; k < 30; ++k)
+    AddTree(d.trunks, d.leaves, origin + Vec3(dice.Range(0, x), 0, dice.Range(26, 45)), PickTree(dice, false), dice);
+  Finish(d, parent);
+  return pieces;
 }
 
 }  // namespace content::career

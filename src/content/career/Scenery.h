@@ -21,22 +21,32 @@ namespace content::career {
 /// Many static shapes gathered into one mesh, drawn with one material.
 class MeshBatch {
  public:
-  /// Appends `shape` scaled, turned and moved into the batch's space.
+  /// Appends `shape` scaled, turned and moved into the batch's space, its vertex colours
+  /// multiplied by `tint` (one batch holds trees or houses of many shades).
   void Add(const cc::Mesh& shape, const cc::Vec3& position, const cc::Quat& rotation = cc::kQuatIdentity,
-           const cc::Vec3& scale = cc::kVecOne);
+           const cc::Vec3& scale = cc::kVecOne, const cc::Color& tint = cc::Color::White());
   /// Appends a triangle that faces the side `facing` points to, with a flat normal.
-  void AddTriangle(const cc::Vec3& a, const cc::Vec3& b, const cc::Vec3& c, const cc::Vec3& facing);
+  void AddTriangle(const cc::Vec3& a, const cc::Vec3& b, const cc::Vec3& c, const cc::Vec3& facing,
+                   const cc::Color& tint = cc::Color::White());
   /// Appends a quad a-b-c-d (corners in order round the edge) facing `facing`.
-  void AddQuad(const cc::Vec3& a, const cc::Vec3& b, const cc::Vec3& c, const cc::Vec3& d, const cc::Vec3& facing);
+  void AddQuad(const cc::Vec3& a, const cc::Vec3& b, const cc::Vec3& c, const cc::Vec3& d, const cc::Vec3& facing,
+               const cc::Color& tint = cc::Color::White());
+  /// A quad with its own texture coordinates at the corners (a roller door's ribs, an
+  /// awning's stripes, a fence's planks).
+  void AddQuadUv(const cc::Vec3 (&corners)[4], const cc::Vec2 (&uvs)[4], const cc::Vec3& facing,
+                 const cc::Color& tint = cc::Color::White());
   /// Appends a flat rectangle `width` by `height` centred on `centre`, facing `outward`,
   /// its height along `up` (a window pane on a wall).
-  void AddPane(const cc::Vec3& centre, const cc::Vec3& outward, const cc::Vec3& up, float width, float height);
+  void AddPane(const cc::Vec3& centre, const cc::Vec3& outward, const cc::Vec3& up, float width, float height,
+               const cc::Color& tint = cc::Color::White());
+  size_t triangleCount() const { return mesh->triangles.size() / 3; }
   bool empty() const { return mesh->vertices.empty(); }
   /// The mesh being filled (for shapes with their own normals and texture coordinates).
   cc::Mesh& Target() { return *mesh; }
-  /// One object drawing the batch with `material`, or nothing when the batch is empty.
-  cc::GameObject* Build(const char* name, const std::shared_ptr<cc::Material>& material,
-                        cc::Transform* parent) const;
+  /// One object drawing the batch with `material`, or nothing when the batch is empty. The
+  /// object takes the batch's mesh (a level's dressing is tens of megabytes of vertices,
+  /// not worth holding twice); the batch starts again empty.
+  cc::GameObject* Build(const char* name, const std::shared_ptr<cc::Material>& material, cc::Transform* parent);
 
  private:
   std::shared_ptr<cc::Mesh> mesh = std::make_shared<cc::Mesh>();
@@ -94,5 +104,16 @@ struct WorldSettings {
 /// The hills rising from the ground's edge out to the horizon, barriers along the edge
 /// and the dressing of the ground inside, all under `parent`.
 void BuildWorld(const WorldSettings& settings, cc::Transform* parent);
+
+/// Something the showcase put up, for a camera to look at.
+struct ShowcasePiece {
+  const char* what;
+  /// Its foot, and its size along x, up and along z, metres.
+  cc::Vec3 foot, size;
+};
+
+/// One of every building, tree and fence the dressing uses, in a street along +x from
+/// `origin`, the buildings' fronts facing -z, all under `parent` (the scenery test scene).
+std::vector<ShowcasePiece> BuildShowcase(const cc::Vec3& origin, cc::Transform* parent);
 
 }  // namespace content::career

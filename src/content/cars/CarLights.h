@@ -1,10 +1,12 @@
 #pragma once
-// Lamps of a car: the tail lamps glow brighter while the car brakes.
+// Lamps of a car: lamp units with a housing and chrome reflectors round glowing lenses, and
+// tail lamps that glow brighter while the car brakes.
 #include <memory>
 
 #include "platform/core/Component.h"
 
 namespace cc {
+class GameObject;
 class Material;
 class Rigidbody;
 class VehicleController;
@@ -12,11 +14,26 @@ class VehicleController;
 
 namespace content {
 
+/// Names of the lamp pieces a car body carries and the parts a lamp unit adds.
+inline constexpr const char* kHeadLamp = "HeadLamp";
+inline constexpr const char* kTailLamp = "TailLamp";
+inline constexpr const char* kLampHousing = "LampHousing";
+
+/// Turns the plain head and tail lamp pieces of `car` (objects named kHeadLamp and
+/// kTailLamp under it) into lamp units: each lamp's mesh becomes its lens shapes (twin
+/// projector lenses and a running-light strip at the front, twin round lamps in a ring at
+/// the back) and a kLampHousing child gets the housing, the chrome reflector bowls and,
+/// at the back, the reversing lamp. The lenses keep the lamps' own materials, so a glow
+/// set on those (the brake lamps) still shows. Calling it again changes nothing.
+void FitLampUnits(cc::GameObject& car);
+
 class CarLights : public cc::Component {
  public:
   /// The tail lamps' own material (shared by both lamps of this car).
   std::shared_ptr<cc::Material> tailLamps;
   void Awake() override;
+  /// The body is built after this component is added, so the lamp units are fitted here.
+  void Start() override;
   void Update() override;
 
  private:

@@ -62,6 +62,7 @@ GameObject* AssemblePoliceCar(bool wreck) {
   looks.headLamps = MakeLamp(Color(1, 0.95f, 0.8f));
   looks.tailLamps = MakeLamp(Color(0.35f, 0.01f, 0.01f));
   BuiltBody body = BuildBody(*root, layout, looks);
+  FitLampUnits(*root);
 
   // The live car is two boxes; the wreck dents, so it gets the pieces that keep dents.
   std::vector<MeshCollider*> hull;
