@@ -4,13 +4,13 @@
 
 namespace cc {
 
-std::vector<MeshChunk> PlanMeshChunks(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& triangles,
-                                      const Bounds& meshBounds, const MeshChunkSettings& settings) {
-  std::vector<MeshChunk> chunks;
+void PlanMeshChunks(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& triangles, const Bounds& meshBounds,
+                    std::vector<MeshChunk>& chunks, const MeshChunkSettings& settings) {
+  chunks.clear();
   const size_t triangleCount = triangles.size() / 3;
-  if (triangleCount < static_cast<size_t>(std::max(settings.minTriangles, 1))) return chunks;
+  if (triangleCount < static_cast<size_t>(std::max(settings.minTriangles, 1))) return;
   const Vec3 size = meshBounds.size();
-  if (std::max({size.x, size.y, size.z}) <= settings.span) return chunks;
+  if (std::max({size.x, size.y, size.z}) <= settings.span) return;
   Vec3 lo(0), hi(0);
   MeshChunk current;
   auto close = [&]() {
@@ -38,7 +38,6 @@ std::vector<MeshChunk> PlanMeshChunks(const std::vector<Vec3>& vertices, const s
   close();
   if (chunks.size() < 2 || triangleCount < chunks.size() * static_cast<size_t>(std::max(settings.minAverageTriangles, 1)))
     chunks.clear();
-  return chunks;
 }
 
 }  // namespace cc

@@ -29,9 +29,10 @@ struct MeshChunkSettings {
   int minAverageTriangles = 48;
 };
 
-/// The runs of `triangles` (three indices each into `vertices`), or none when the mesh is
-/// small, fits in one run, or has no spatial order to use.
-std::vector<MeshChunk> PlanMeshChunks(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& triangles,
-                                      const Bounds& meshBounds, const MeshChunkSettings& settings = {});
+/// Fills `chunks` with the runs of `triangles` (three indices each into `vertices`), or
+/// empties it when the mesh is small, fits in one run, or has no spatial order to use. The
+/// vector's storage is reused, so a mesh re-sent every frame (skid marks) allocates nothing.
+void PlanMeshChunks(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& triangles, const Bounds& meshBounds,
+                    std::vector<MeshChunk>& chunks, const MeshChunkSettings& settings = {});
 
 }  // namespace cc

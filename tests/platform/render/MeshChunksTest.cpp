@@ -37,7 +37,8 @@ Strip Road(int length) {
 TEST(MeshChunks, ALongRoadIsCutIntoOrderedRunsWithinTheSpan) {
   const Strip road = Road(900);
   MeshChunkSettings settings;
-  const std::vector<MeshChunk> chunks = PlanMeshChunks(road.vertices, road.triangles, road.bounds, settings);
+  std::vector<MeshChunk> chunks;
+  PlanMeshChunks(road.vertices, road.triangles, road.bounds, chunks, settings);
   ASSERT_GE(chunks.size(), 900 / 40u);
   uint32_t next = 0;
   for (const MeshChunk& c : chunks) {
@@ -50,16 +51,26 @@ TEST(MeshChunks, ALongRoadIsCutIntoOrderedRunsWithinTheSpan) {
       EXPECT_TRUE(c.bounds.Contains(road.vertices[road.triangles[i]]));
   }
   EXPECT_EQ(next, road.triangles.size());
+  // Planned again, as a mesh re-sent every frame is, it gives the same runs in the same
+  // storage.
+  const MeshChunk* storage = chunks.data();
+  const size_t count = chunks.size();
+  PlanMeshChunks(road.vertices, road.triangles, road.bounds, chunks, settings);
+  EXPECT_EQ(chunks.size(), count);
+  EXPECT_EQ(chunks.data(), storage);
 }
 
 TEST(MeshChunks, SmallCompactOrUnorderedMeshesAreDrawnWhole) {
   // A car body: plenty of triangles in a box a few metres long.
+  std::vector<MeshChunk> chunks(3);  // left from an earlier plan
   auto car = MeshBuilders::Box({1.9f, 1.4f, 4.3f}, {24, 24, 48});
   ASSERT_GE(car->triangleCount(), 1024);
-  EXPECT_TRUE(PlanMeshChunks(car->vertices, car->triangles, car->bounds).empty());
+  PlanMeshChunks(car->vertices, car->triangles, car->bounds, chunks);
+  EXPECT_TRUE(chunks.empty());
   // A short road: too few triangles to be worth cutting.
   const Strip shortRoad = Road(300);
-  EXPECT_TRUE(PlanMeshChunks(shortRoad.vertices, shortRoad.triangles, shortRoad.bounds).empty());
+  PlanMeshChunks(shortRoad.vertices, shortRoad.triangles, shortRoad.bounds, chunks);
+  EXPECT_TRUE(chunks.empty());
   // The long road's triangles shuffled: every run would be a triangle or two.
   Strip shuffled = Road(900);
   std::vector<std::array<uint32_t, 3>> tris;
@@ -68,7 +79,8 @@ TEST(MeshChunks, SmallCompactOrUnorderedMeshesAreDrawnWhole) {
   std::shuffle(tris.begin(), tris.end(), std::mt19937(7));
   shuffled.triangles.clear();
   for (const auto& t : tris) shuffled.triangles.insert(shuffled.triangles.end(), t.begin(), t.end());
-  EXPECT_TRUE(PlanMeshChunks(shuffled.vertices, shuffled.triangles, shuffled.bounds).empty());
+  PlanMeshChunks(shuffled.vertices, shuffled.triangles, shuffled.bounds, chunks);
+  EXPECT_TRUE(chunks.empty());
 }
 
 }  // namespace
