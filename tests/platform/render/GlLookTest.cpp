@@ -178,9 +178,10 @@ TEST_F(GlLook, ShadowsAreSharpNearTheCameraAndStillFallFarAway) {
   Image both = Shot("shadow_cascades.png");
 
   // Across the near shadow's far edge, on the ground row through the box's middle: the
-  // step from shadow to sunlit ground takes at most two pixels.
+  // step from shadow to sunlit ground takes at most two pixels of a 320-pixel-wide view
+  // (one wide map over the whole shadowed view took four).
   const Vec3 edgeRow = cam->WorldToScreenPoint({0, 0, 2});
-  const int row = kGlHeight - 1 - static_cast<int>(edgeRow.y);
+  const int row = both.height - 1 - static_cast<int>(edgeRow.y);
   const int boxLeft = static_cast<int>(cam->WorldToScreenPoint({1.0f, 0, 2}).x);
   int lit = 0, dark = 1 << 20;
   for (int x = 2; x < boxLeft - 2; ++x) {
@@ -193,7 +194,7 @@ TEST_F(GlLook, ShadowsAreSharpNearTheCameraAndStillFallFarAway) {
     const int v = Sum(PixelAt(both, x, row));
     if (v > dark + (lit - dark) / 6 && v < lit - (lit - dark) / 6) ++between;
   }
-  EXPECT_LE(between, 2) << "a soft but sharp edge near the car";
+  EXPECT_LE(between, 2 * both.width / kGlWidth) << "a soft but sharp edge near the car";
 
   // Far away the wide map still casts: the far box's shadow goes with the box.
   Destroy(farBox);
@@ -201,7 +202,7 @@ TEST_F(GlLook, ShadowsAreSharpNearTheCameraAndStillFallFarAway) {
   EXPECT_GT(DifferentPixels(both, Shot(), 60), 40) << "the far box's shadow and body";
   int shadedFar = 0;
   Image without = Shot();
-  const int farRow = kGlHeight - 1 - static_cast<int>(cam->WorldToScreenPoint({0, 0, 45}).y);
+  const int farRow = both.height - 1 - static_cast<int>(cam->WorldToScreenPoint({0, 0, 45}).y);
   for (int y = farRow - 2; y <= farRow + 2; ++y)
     for (int x = 0; x < static_cast<int>(cam->WorldToScreenPoint({4, 0, 45}).x); ++x)
       if (Sum(PixelAt(without, x, y)) - Sum(PixelAt(both, x, y)) > 60) ++shadedFar;

@@ -375,7 +375,8 @@ TEST_F(GlRender, ParticlesSinkIntoTheFogLikeTheWorld) {
     go->AddComponent<ParticleSystem>(still)->Emit(1);
     Frames(1);
     const Vec3 at = cam->WorldToScreenPoint({0, 0, c.distance});
-    const Rgb centre = PixelAt(Shot(), static_cast<int>(at.x), kGlHeight - 1 - static_cast<int>(at.y));
+    const Image img = Shot();
+    const Rgb centre = PixelAt(img, static_cast<int>(at.x), img.height - 1 - static_cast<int>(at.y));
     EXPECT_TRUE(Near(centre, c.expected.r, c.expected.g, c.expected.b, 12))
         << centre.r << "," << centre.g << "," << centre.b;
     Destroy(go);
