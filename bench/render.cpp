@@ -225,6 +225,8 @@ void BM_Render200LitMeshesSoftShadows640x360(benchmark::State& state) { RunFrame
 
 BENCHMARK_CAPTURE(BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720, quality2, 2)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK_CAPTURE(BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720, quality1, 1)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK_CAPTURE(BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720, quality0, 0)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK_CAPTURE(BM_StuntParkDrivingAgainst50ShadowedBoxes1280x720, quality2, 2)

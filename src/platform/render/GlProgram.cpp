@@ -9,7 +9,7 @@ namespace cc::gl {
 std::string ShaderPrefix(bool gles) {
   if (gles)
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-           "precision highp sampler2DShadow;\nprecision highp samplerCube;\n";
+           "precision highp sampler2DShadow;\nprecision highp sampler2DArrayShadow;\nprecision highp samplerCube;\n";
   return "#version 330 core\n";
 }
 

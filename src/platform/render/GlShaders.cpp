@@ -60,28 +60,40 @@ uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
 #endif
 #if SHADOWS > 0
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform vec4 uShadowParams;  // strength, texel size (uv), normal offset (m), fade start (m)
+// Two maps of the sun, layers of one texture: layer 0 sharp round the near part of the
+// view, the last layer wide out to the shadow distance. A pixel uses the near map wherever
+// it lies inside it, so the sharp shadows reach as far as that map covers.
+uniform sampler2DArrayShadow uShadowMap;
+uniform mat4 uShadowMatrix[2];  // world to each map's texture coordinates and depth
+uniform vec2 uShadowOffset;     // normal offset (m) against each map's texel size
+uniform vec4 uShadowParams;     // strength, texel size (uv), fade start (m), index of the last layer
 
 float SunVisibility(vec3 n, float ndl) {
   float slope = sqrt(max(1.0 - ndl * ndl, 0.0));
-  vec4 s = uShadowMatrix * vec4(vWorldPos + n * uShadowParams.z * (0.5 + slope), 1.0);
-  vec3 c = s.xyz / s.w;
+  float push = 0.5 + slope;
+  vec3 c0 = (uShadowMatrix[0] * vec4(vWorldPos + n * (uShadowOffset.x * push), 1.0)).xyz;
+  vec3 c1 = (uShadowMatrix[1] * vec4(vWorldPos + n * (uShadowOffset.y * push), 1.0)).xyz;
+  // Two texels of margin keep the filter taps of the near map inside it.
+  float margin = uShadowParams.y * 2.0;
+  bool nearMap = c0.x > margin && c0.x < 1.0 - margin && c0.y > margin && c0.y < 1.0 - margin && c0.z < 1.0;
+  vec3 c = nearMap ? c0 : c1;
+  float layer = nearMap ? 0.0 : uShadowParams.w;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
 #if SHADOWS == 2
   // Four filtered taps a texel and a half apart: each compares a 2×2 block in hardware,
   // so together they soften over a 4×4 texel footprint for under half the samples of a
   // 3×3 grid.
   vec2 o = vec2(uShadowParams.y * 0.75);
-  float lit = texture(uShadowMap, vec3(c.xy + vec2(-o.x, -o.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(o.x, -o.y), c.z)) +
-              texture(uShadowMap, vec3(c.xy + vec2(-o.x, o.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(o.x, o.y), c.z));
+  float lit = texture(uShadowMap, vec4(c.xy + vec2(-o.x, -o.y), layer, c.z)) +
+              texture(uShadowMap, vec4(c.xy + vec2(o.x, -o.y), layer, c.z)) +
+              texture(uShadowMap, vec4(c.xy + vec2(-o.x, o.y), layer, c.z)) +
+              texture(uShadowMap, vec4(c.xy + vec2(o.x, o.y), layer, c.z));
   lit *= 0.25;
 #else
-  float lit = texture(uShadowMap, c);
+  float lit = texture(uShadowMap, vec4(c.xy, layer, c.z));
 #endif
   float d = distance(vWorldPos, uCameraPos);
-  float fade = clamp((d - uShadowParams.w) / max(uShadowParams.w * 0.2, 0.01), 0.0, 1.0);
+  float fade = clamp((d - uShadowParams.z) / max(uShadowParams.z * 0.2, 0.01), 0.0, 1.0);
   return mix(1.0, lit, uShadowParams.x * (1.0 - fade));
 }
 #endif
@@ -294,21 +306,35 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+out vec3 vWorldPos;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
+  vWorldPos = aPosition;
   vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
+// Particles sink into the fog like the meshes around them: blended smoke takes on the fog's
+// colour, added light (sparks, flames) fades away, since fog hides light rather than tints it.
 const char* const kParticleFragment = R"(
+in vec3 vWorldPos;
 in vec2 vUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uTexture;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+uniform vec3 uCameraPos;
+uniform vec4 uFog;  // start, end, on (1) or off (0), additive (1) or blended (0)
+uniform vec3 uFogColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  float f = uFog.z * clamp((distance(vWorldPos, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.01), 0.0, 1.0);
+  c.rgb = mix(c.rgb, uFogColor, f * (1.0 - uFog.w));
+  c.a *= 1.0 - f * uFog.w;
+  fragColor = c;
+}
 )";
 
 const char* const kUiVertex = R"(

@@ -123,6 +123,7 @@ const GpuMesh* GpuCache::Mesh(const std::shared_ptr<cc::Mesh>& mesh) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ni * sizeof(uint32_t)), mesh->triangles.data());
   }
   g.indexCount = static_cast<GLsizei>(ni);
+  PlanMeshChunks(mesh->vertices, mesh->triangles, mesh->bounds, g.chunks);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));

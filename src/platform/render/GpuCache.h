@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/render/MeshChunks.h"
 
 namespace cc {
 class Mesh;
@@ -25,6 +26,8 @@ namespace cc::gl {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  /// Runs of triangles that can be culled one by one; empty draws the mesh whole.
+  std::vector<MeshChunk> chunks;
   size_t vertexCapacity = 0, indexCapacity = 0;
   uint64_t version = 0;
   bool valid = false;

@@ -22,6 +22,7 @@ namespace QualitySettings {
 bool ShadowsAllowed() { return gLevel >= 1; }
 bool ReflectionsAllowed() { return gLevel >= 2; }
 int ShadowMapSize() { return gLevel >= 2 ? 2048 : gLevel == 1 ? 1024 : 0; }
+int ShadowCascades() { return gLevel >= 1 ? 2 : 0; }
 float ShadowDistance() { return gShadowDistance; }
 bool SoftShadowsAllowed() { return gLevel >= 2; }
 // Anisotropic taps cost every textured pixel on the software rasteriser; 4 keeps roads

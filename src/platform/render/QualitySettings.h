@@ -1,7 +1,7 @@
 #pragma once
 // The graphics quality level, global for the whole run. The game uses 0 (low: no shadows,
-// no environment reflections) and 2 (high: soft shadows from a 2048² map, reflections).
-// Any other value is kept as it was set; 1 gives hard shadows from a 1024² map without
+// no environment reflections) and 2 (high: soft shadows from two 2048² maps, reflections).
+// Any other value is kept as it was set; 1 gives hard shadows from two 1024² maps without
 // reflections, above 2 counts as 2 and below 0 as 0.
 namespace cc {
 
@@ -19,8 +19,11 @@ namespace QualitySettings {
 bool ShadowsAllowed();
 /// Environment reflections may be drawn at this level.
 bool ReflectionsAllowed();
-/// Side of the sun's shadow map in texels (0 when shadows are off).
+/// Side of each of the sun's shadow maps in texels (0 when shadows are off).
 int ShadowMapSize();
+/// Shadow maps a view uses (0 when shadows are off): a sharp one near the camera and a
+/// wide one out to the shadow distance.
+int ShadowCascades();
 /// Shadows are drawn up to this many metres from the camera.
 float ShadowDistance();
 /// Soft (filtered) shadow edges may be drawn; below the top level a light asking for soft

@@ -21,6 +21,7 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShadowCascades.h"
 #include "platform/render/SpeedLines.h"
 #include "platform/render/SurfaceTextures.h"
 #include "platform/core/Time.h"
@@ -36,23 +37,6 @@ constexpr float kShadowCasterReach = 120.0f;
 // A caster no thicker than this whose faces are level is ground: it can shade only what
 // lies under it, and nothing does, so alone it is not worth a shadow pass.
 constexpr float kFlatGroundThickness = 0.05f;
-
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& m) {
-    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    planes[0] = r3 + r0, planes[1] = r3 - r0, planes[2] = r3 + r1;
-    planes[3] = r3 - r1, planes[4] = r3 + r2, planes[5] = r3 - r2;
-  }
-  bool Visible(const Bounds& b) const {
-    for (const Vec4& p : planes) {
-      Vec3 n(p);
-      if (glm::dot(n, b.center) + p.w + glm::dot(glm::abs(n), b.extents) < 0) return false;
-    }
-    return true;
-  }
-};
 
 void SetColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 Vec3 Rgb(const Color& c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
@@ -103,7 +87,8 @@ SceneRenderer::~SceneRenderer() {
     if (t) glDeleteTextures(1, &t);
   if (particleVao) glDeleteVertexArrays(1, &particleVao);
   if (particleVbo) glDeleteBuffers(1, &particleVbo);
-  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  for (GLuint f : shadowFbo)
+    if (f) glDeleteFramebuffers(1, &f);
   FreeTarget(blurTarget);
 }
 
@@ -128,13 +113,13 @@ bool SceneRenderer::Init(bool useGles) {
   whiteTexture = MakeTexture(1, 1, {255, 255, 255, 255});
   // A 1×1 depth texture that reads as "lit" keeps the shadow sampler valid when unused.
   glGenTextures(1, &dummyShadow);
-  glBindTexture(GL_TEXTURE_2D, dummyShadow);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, dummyShadow);
   const uint32_t farDepth = 0xffffffffu;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farDepth);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, 1, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farDepth);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenTextures(1, &dummyCube);
   glBindTexture(GL_TEXTURE_CUBE_MAP, dummyCube);
   const uint8_t black[4] = {0, 0, 0, 255};
@@ -178,7 +163,8 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int shadows, bool pointLights, boo
     L.texture = p.Uniform("uTexture"), L.cameraPos = p.Uniform("uCameraPos"), L.sunDir = p.Uniform("uSunDir");
     L.sunColor = p.Uniform("uSunColor"), L.ambientSky = p.Uniform("uAmbientSky");
     L.ambientGround = p.Uniform("uAmbientGround"), L.pointCount = p.Uniform("uPointCount");
-    L.shadowMap = p.Uniform("uShadowMap"), L.shadowMatrix = p.Uniform("uShadowMatrix");
+    L.shadowMap = p.Uniform("uShadowMap"), L.shadowMatrix[0] = p.Uniform("uShadowMatrix[0]");
+    L.shadowMatrix[1] = p.Uniform("uShadowMatrix[1]"), L.shadowOffset = p.Uniform("uShadowOffset");
     L.shadowParams = p.Uniform("uShadowParams"), L.envMap = p.Uniform("uEnvMap");
     L.envIntensity = p.Uniform("uEnvIntensity"), L.fog = p.Uniform("uFog"), L.fogColor = p.Uniform("uFogColor");
     L.worldTile = p.Uniform("uWorldTile");
@@ -198,7 +184,7 @@ void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCa
   opaque.clear();
   transparent.clear();
   casters.clear();
-  const Frustum frustum(viewProj);
+  const ClipFrustum frustum(viewProj);
   const Vec3 eye = camera.transform().position();
   // Moving bodies and what they carry are drawn between their last two physics steps.
   DrawnPoses* drawn = DrawnPoses::Find();
@@ -225,77 +211,100 @@ void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCa
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
-bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld) {
-  Light* sun = Light::Sun();
-  if (!sun || sun->shadows == LightShadows::None || !QualitySettings::ShadowsAllowed() || casters.empty())
-    return false;
-  const int size = QualitySettings::ShadowMapSize();
-  if (size <= 0) return false;
-  if (shadowSize != size) {
-    if (!shadowTexture) glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+int SceneRenderer::DrawMesh(const DrawItem& item, const ClipFrustum& frustum) {
+  const GpuMesh& mesh = *item.mesh;
+  glBindVertexArray(mesh.vao);
+  if (mesh.chunks.empty()) {
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    return 1;
+  }
+  // Neighbouring runs in view go out as one draw.
+  int draws = 0;
+  uint32_t first = 0, count = 0;
+  auto flush = [&]() {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    ++draws;
+    count = 0;
+  };
+  for (const MeshChunk& chunk : mesh.chunks) {
+    if (!frustum.Visible(TransformBounds(chunk.bounds, item.model))) continue;
+    if (count > 0 && first + count == chunk.firstIndex) {
+      count += chunk.indexCount;
+    } else {
+      flush();
+      first = chunk.firstIndex;
+      count = chunk.indexCount;
+    }
+  }
+  flush();
+  return draws;
+}
+
+bool SceneRenderer::MakeShadowMaps(int size, int layers) {
+  if (shadowSize == size && shadowLayers == layers) return true;
+  if (!shadowTexture) glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, layers, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  for (int i = 0; i < layers; ++i) {
+    if (!shadowFbo[i]) glGenFramebuffers(1, &shadowFbo[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo[i]);
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture, 0, i);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       Log::Error("Shadow map {}x{} is not usable; shadows off", size, size);
       shadowSize = 0;
+      shadowLayers = 0;
       return false;
     }
-    shadowSize = size;
   }
+  shadowSize = size;
+  shadowLayers = layers;
+  return true;
+}
 
-  // The part of the view that gets shadows, wrapped in a sphere whose size depends only on
-  // the camera's settings, so the map does not swim as the camera turns.
+bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, ShadowCascadePlan& plan) {
+  Light* sun = Light::Sun();
+  if (!sun || sun->shadows == LightShadows::None || !QualitySettings::ShadowsAllowed() || casters.empty())
+    return false;
+  const int size = QualitySettings::ShadowMapSize();
+  if (size <= 0) return false;
+
   const Transform& ct = camera.transform();
-  const float nearZ = camera.nearClipPlane;
-  const float farZ = std::min(camera.farClipPlane, QualitySettings::ShadowDistance());
-  Vec3 centre;
-  float radius;
-  if (camera.orthographic) {
-    Vec3 half(camera.orthographicSize * aspect, camera.orthographicSize, (farZ - nearZ) * 0.5f);
-    centre = ct.position() + ct.forward() * ((nearZ + farZ) * 0.5f);
-    radius = glm::length(half);
-  } else {
-    float tanV = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f), tanH = tanV * aspect;
-    float k = tanV * tanV + tanH * tanH;  // squared half-diagonal per metre of depth
-    // Centre on the view axis at the depth that puts near and far corners equally far.
-    float zc = std::min(farZ, 0.5f * (nearZ + farZ) * (1 + k));
-    float dFar = std::sqrt((farZ - zc) * (farZ - zc) + farZ * farZ * k);
-    float dNear = std::sqrt((zc - nearZ) * (zc - nearZ) + nearZ * nearZ * k);
-    centre = ct.position() + ct.forward() * zc;
-    radius = std::max(dFar, dNear);
-  }
-  const Vec3 lightDir = glm::normalize(sun->transform().forward());
-  const Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 lightView = glm::lookAt(centre - lightDir * (radius + kShadowCasterReach), centre, up);
-  const float texel = 2 * radius / size;
-  Vec4 c = lightView * Vec4(centre, 1);
-  lightView = glm::translate(Mat4(1), Vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) *
-              lightView;
-  const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, 2 * radius + kShadowCasterReach);
-  const Mat4 lightViewProj = lightProj * lightView;
-  const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-  shadowMatrix = bias * lightViewProj;
-  texelWorld = texel;
+  ShadowView view;
+  view.position = ct.position();
+  view.forward = ct.forward();
+  view.fieldOfView = camera.fieldOfView;
+  view.aspect = aspect;
+  view.nearClip = camera.nearClipPlane;
+  view.farClip = camera.farClipPlane;
+  view.orthographic = camera.orthographic;
+  view.orthographicSize = camera.orthographicSize;
+  ShadowCascadeSettings settings;
+  settings.shadowDistance = QualitySettings::ShadowDistance();
+  settings.mapSize = size;
+  settings.cascadeCount = QualitySettings::ShadowCascades();
+  settings.casterReach = kShadowCasterReach;
+  plan = PlanShadowCascades(view, sun->transform().forward(), settings);
+  if (plan.count == 0) return false;
 
-  // Only what stands up from the ground within the light's box needs the pass; when that
+  // Only what stands up from the ground within the widest map needs the pass; when that
   // is nothing (an empty course, a menu over a plane) the whole pass is left out, and with
   // it the shadow lookups of every pixel.
-  const Frustum lightFrustum(lightViewProj);
+  const ClipFrustum widest(plan.cascades[plan.count - 1].viewProj);
   bool anyStanding = false;
   for (const DrawItem& item : casters)
-    if (item.box.extents.y * 2 > kFlatGroundThickness && lightFrustum.Visible(item.box)) {
+    if (item.box.extents.y * 2 > kFlatGroundThickness && widest.Visible(item.box)) {
       anyStanding = true;
       break;
     }
@@ -303,40 +312,45 @@ bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMa
     ++stats.shadowPassesSkipped;
     return false;
   }
+  if (!MakeShadowMaps(size, plan.count)) return false;
   ++stats.shadowPasses;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Only faces turned away from the sun go into the map: half the triangles to set up, and
   // the lit faces never compare against themselves (no acne). The light's view has no z
   // flip, so the game's clockwise fronts arrive counter-clockwise here and GL's "back" is
   // the side facing the sun.
-  glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   depth.Use();
-  glUniformMatrix4fv(depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  const GLint viewProjLoc = depth.Uniform("uViewProj");
   const GLint modelLoc = depth.Uniform("uModel");
-  for (const DrawItem& item : casters) {
-    if (!lightFrustum.Visible(item.box)) continue;
-    if (item.material->doubleSided)
-      glDisable(GL_CULL_FACE);
-    else
-      glEnable(GL_CULL_FACE);
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.model));
-    glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    ++stats.shadowCasters;
+  for (int i = 0; i < plan.count; ++i) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo[i]);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(plan.cascades[i].viewProj));
+    // Each map draws only the casters inside its own box.
+    const ClipFrustum lightFrustum(plan.cascades[i].viewProj);
+    for (const DrawItem& item : casters) {
+      if (!lightFrustum.Visible(item.box)) continue;
+      if (item.material->doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.model));
+      const int draws = DrawMesh(item, lightFrustum);
+      stats.drawCalls += draws;
+      stats.shadowCasters += draws > 0 ? 1 : 0;
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
   return true;
 }
 
@@ -417,9 +431,18 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   const Mat4 viewProj = proj * view;
 
   CollectDrawItems(camera, viewProj, cache);
-  Mat4 shadowMatrix(1);
-  float texelWorld = 0;
-  const bool shadows = camera.renderShadows && RenderShadowMap(camera, aspect, shadowMatrix, texelWorld);
+  ShadowCascadePlan shadowPlan;
+  const bool shadows = camera.renderShadows && RenderShadowMap(camera, aspect, shadowPlan);
+  // Each map's clip space to texture coordinates and depth; a view with one map uses it
+  // for both slots, so the shader needs no second form.
+  const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  Mat4 shadowMatrices[2] = {Mat4(1), Mat4(1)};
+  float shadowOffsets[2] = {0, 0};
+  for (int i = 0; shadows && i < 2; ++i) {
+    const ShadowCascade& c = shadowPlan.cascades[std::min(i, shadowPlan.count - 1)];
+    shadowMatrices[i] = toTexture * c.viewProj;
+    shadowOffsets[i] = c.texelWorld * 1.5f;
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(vx, vy, vw, vh);
@@ -475,6 +498,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   glFrontFace(GL_CW);  // clockwise fronts in the game's space stay clockwise after the z flip
 
   const bool softShadows = shadows && sun->shadows == LightShadows::Soft && QualitySettings::SoftShadowsAllowed();
+  const ClipFrustum frustum(viewProj);
   auto drawList = [&](std::vector<DrawItem>& items) {
     Program* current = nullptr;
     for (const DrawItem& item : items) {
@@ -507,13 +531,16 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
           glUniform1i(L.shadowMap, kUnitShadow);
           glUniform1i(L.envMap, kUnitEnv);
           glActiveTexture(GL_TEXTURE0 + kUnitShadow);
-          glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : dummyShadow);
+          glBindTexture(GL_TEXTURE_2D_ARRAY, shadows ? shadowTexture : dummyShadow);
           glActiveTexture(GL_TEXTURE0 + kUnitEnv);
           glBindTexture(GL_TEXTURE_CUBE_MAP, envCube ? envCube : dummyCube);
-          glUniformMatrix4fv(L.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+          glUniformMatrix4fv(L.shadowMatrix[0], 1, GL_FALSE, glm::value_ptr(shadowMatrices[0]));
+          glUniformMatrix4fv(L.shadowMatrix[1], 1, GL_FALSE, glm::value_ptr(shadowMatrices[1]));
+          glUniform2f(L.shadowOffset, shadowOffsets[0], shadowOffsets[1]);
           glUniform4f(L.shadowParams, sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f,
-                      shadowSize > 0 ? 1.0f / shadowSize : 0.0f, texelWorld * 1.5f,
-                      std::min(camera.farClipPlane, QualitySettings::ShadowDistance()) * 0.8f);
+                      shadowSize > 0 ? 1.0f / shadowSize : 0.0f,
+                      std::min(camera.farClipPlane, QualitySettings::ShadowDistance()) * 0.8f,
+                      static_cast<float>(std::max(shadowPlan.count - 1, 0)));
           glUniform1f(L.envIntensity, rs.reflectionIntensity);
           glUniform4fv(L.fog, 1, glm::value_ptr(fog));
           glUniform3fv(L.fogColor, 1, glm::value_ptr(fogColor));
@@ -554,9 +581,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
         SetColor(unlitLoc.color, m.color());
         SetColor(unlitLoc.emission, m.shader == ShaderKind::Emissive ? m.emissionColor() : Color::Black());
       }
-      glBindVertexArray(item.mesh->vao);
-      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats.drawCalls;
+      stats.drawCalls += DrawMesh(item, frustum);
     }
   };
 
@@ -571,7 +596,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  DrawParticles(camera, viewProj);
+  DrawParticles(camera, viewProj, fog, fogColor);
   glEnable(GL_CULL_FACE);
   ApplyBlur(camera, fbo, targetWidth, targetHeight, Vec4(vx, vy, vw, vh));
   DrawSpeedLines(camera, targetWidth, targetHeight, Vec4(vx, vy, vw, vh));
@@ -579,7 +604,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawParticles(Camera& camera, const Mat4& viewProj) {
+void SceneRenderer::DrawParticles(Camera& camera, const Mat4& viewProj, const Vec4& fog, const Vec3& fogColor) {
   const Transform& ct = camera.transform();
   const Vec3 eye = ct.position(), right = ct.right(), up = ct.up();
   bool any = false;
@@ -639,14 +664,18 @@ void SceneRenderer::DrawParticles(Camera& camera, const Mat4& viewProj) {
       particle.Use();
       glUniformMatrix4fv(particle.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
       glUniform1i(particle.Uniform("uTexture"), 0);
+      glUniform3fv(particle.Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+      glUniform3fv(particle.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
       glEnable(GL_BLEND);
       glBindVertexArray(particleVao);
       glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     }
-    if (s.blend == ParticleBlend::Additive)
+    const bool additive = s.blend == ParticleBlend::Additive;
+    if (additive)
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform4f(particle.Uniform("uFog"), fog.x, fog.y, fog.z, additive ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, particleTextures[static_cast<int>(s.shape)]);
     const size_t bytes = particleScratch.size() * sizeof(ParticleVertex);

@@ -13,6 +13,7 @@
 #include "platform/render/Cubemap.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/ShadowCascades.h"
 
 namespace cc {
 class Camera;
@@ -56,8 +57,9 @@ class SceneRenderer {
   };
   struct LitLocations {
     GLint model, normalMatrix, viewProj, texST, color, specColor, emission, gloss, metallic, texture, cameraPos,
-        sunDir, sunColor, ambientSky, ambientGround, pointCount, shadowMap, shadowMatrix, shadowParams, envMap,
+        sunDir, sunColor, ambientSky, ambientGround, pointCount, shadowMap, shadowOffset, shadowParams, envMap,
         envIntensity, fog, fogColor, worldTile;
+    GLint shadowMatrix[2];
     GLint pointPosRange[4], pointColor[4];
   };
   /// The lit shader compiled with one set of features.
@@ -69,9 +71,17 @@ class SceneRenderer {
     GLint model, normalMatrix, viewProj, texST, color, emission, texture, cameraPos, fog, fogColor, worldTile;
   };
 
-  bool RenderShadowMap(Camera& camera, float aspect, Mat4& shadowMatrix, float& texelWorld);
+  /// Draws the sun's shadow maps for `camera` as `plan` lays them out; false when the view
+  /// gets no shadows (none allowed, no sun, or nothing standing that could cast).
+  bool RenderShadowMap(Camera& camera, float aspect, ShadowCascadePlan& plan);
+  /// Draws the mesh of `item` with the bound program, leaving out its runs of triangles
+  /// outside `frustum`; returns the draw calls made.
+  int DrawMesh(const DrawItem& item, const ClipFrustum& frustum);
+  /// (Re)makes the layered shadow map texture and one framebuffer per layer.
+  bool MakeShadowMaps(int size, int layers);
   void DrawSky(Camera& camera, const Mat4& viewProj, GpuCache& cache);
-  void DrawParticles(Camera& camera, const Mat4& viewProj);
+  /// `fog` is (start, end, on) in metres from the camera, as the meshes use it.
+  void DrawParticles(Camera& camera, const Mat4& viewProj, const Vec4& fog, const Vec3& fogColor);
   void ApplyBlur(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, const Vec4& viewport);
   void DrawSpeedLines(Camera& camera, int targetWidth, int targetHeight, const Vec4& viewport);
   GLuint EnvironmentCube(GpuCache& cache);
@@ -91,8 +101,9 @@ class SceneRenderer {
   GLuint particleTextures[3] = {0, 0, 0};
   GLuint particleVao = 0, particleVbo = 0;
   size_t particleCapacity = 0;
-  GLuint shadowFbo = 0, shadowTexture = 0;
-  int shadowSize = 0;
+  GLuint shadowFbo[ShadowCascadePlan::kMaxCascades] = {0, 0};
+  GLuint shadowTexture = 0;
+  int shadowSize = 0, shadowLayers = 0;
   GpuTarget blurTarget;
   std::shared_ptr<Cubemap> skyCube;
   SkySettings skyCubeSettings;

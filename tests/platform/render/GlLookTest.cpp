@@ -161,6 +161,54 @@ TEST_F(GlLook, MediumQualityDrawsHardShadowEdgesForEveryLight) {
   EXPECT_GT(DifferentPixels(render(2, LightShadows::Soft), render(2, LightShadows::Hard), 3), 0);
 }
 
+TEST_F(GlLook, ShadowsAreSharpNearTheCameraAndStillFallFarAway) {
+  // A follow camera's view: a box 8 m ahead and another 45 m ahead, the sun low on the
+  // right so each throws its shadow to the left across the ground.
+  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
+  Camera* cam = MakeCamera({0, 2.5f, -6}, {12, 0, 0});
+  Light* sun = MakeSun(LightShadows::Soft);
+  sun->transform().SetEulerAngles({40, -90, 0});
+  MakeMesh("Ground", MeshBuilders::Plane(300, 300), std::make_shared<Material>(ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f)),
+           {0, 0, 60});
+  auto paint = std::make_shared<Material>(ShaderKind::Lit, Color(0.2f, 0.3f, 0.8f));
+  MakeMesh("Near box", MeshBuilders::Box({1, 1.2f, 1}), paint, {1.5f, 0.6f, 2});
+  GameObject* farBox = MakeMesh("Far box", MeshBuilders::Box({4, 6, 4}), paint, {6, 3, 45});
+  Frames(2);
+  ASSERT_EQ(LastFrameStats().shadowPasses, 1);
+  Image both = Shot("shadow_cascades.png");
+
+  // Across the near shadow's far edge, on the ground row through the box's middle: the
+  // step from shadow to sunlit ground takes at most two pixels of a 320-pixel-wide view
+  // (one wide map over the whole shadowed view took four).
+  const Vec3 edgeRow = cam->WorldToScreenPoint({0, 0, 2});
+  const int row = both.height - 1 - static_cast<int>(edgeRow.y);
+  const int boxLeft = static_cast<int>(cam->WorldToScreenPoint({1.0f, 0, 2}).x);
+  int lit = 0, dark = 1 << 20;
+  for (int x = 2; x < boxLeft - 2; ++x) {
+    lit = std::max(lit, Sum(PixelAt(both, x, row)));
+    dark = std::min(dark, Sum(PixelAt(both, x, row)));
+  }
+  ASSERT_GT(lit - dark, 120) << "the near box shades the ground beside it";
+  int between = 0;
+  for (int x = 2; x < boxLeft - 2; ++x) {
+    const int v = Sum(PixelAt(both, x, row));
+    if (v > dark + (lit - dark) / 6 && v < lit - (lit - dark) / 6) ++between;
+  }
+  EXPECT_LE(between, 2 * both.width / kGlWidth) << "a soft but sharp edge near the car";
+
+  // Far away the wide map still casts: the far box's shadow goes with the box.
+  Destroy(farBox);
+  Frames(2);
+  EXPECT_GT(DifferentPixels(both, Shot(), 60), 40) << "the far box's shadow and body";
+  int shadedFar = 0;
+  Image without = Shot();
+  const int farRow = both.height - 1 - static_cast<int>(cam->WorldToScreenPoint({0, 0, 45}).y);
+  for (int y = farRow - 2; y <= farRow + 2; ++y)
+    for (int x = 0; x < static_cast<int>(cam->WorldToScreenPoint({4, 0, 45}).x); ++x)
+      if (Sum(PixelAt(without, x, y)) - Sum(PixelAt(both, x, y)) > 60) ++shadedFar;
+  EXPECT_GT(shadedFar, 10) << "ground left of the far box lies in its shadow";
+}
+
 TEST_F(GlLook, SkyBelowTheHorizonMeetsFoggedGroundWithoutASeam) {
   RenderSettings& rs = RenderSettings::Current();
   rs.sky.sunGlow = 0;

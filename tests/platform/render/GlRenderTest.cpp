@@ -341,6 +341,49 @@ TEST_F(GlRender, SparksShowWhilePlaying) {
   EXPECT_EQ(bright(), 0);
 }
 
+TEST_F(GlRender, ParticlesSinkIntoTheFogLikeTheWorld) {
+  // A large dot of opaque red held still in front of a black background, near the camera
+  // or far in the fog: blended smoke takes the fog's colour, added light fades away.
+  RenderSettings& rs = RenderSettings::Current();
+  rs.fog = true;
+  rs.fogFollowsSky = false;
+  rs.fogColor = Color(0.5f, 0.6f, 0.7f, 1);
+  rs.fogStartDistance = 5;
+  rs.fogEndDistance = 20;
+  Camera* cam = MakeCamera("Main Camera", {0, 0, 0}, {0, 0, 1}, CameraClearFlags::SolidColor);
+  ParticleSettings still;
+  still.lifetimeMin = still.lifetimeMax = 30;
+  still.speedMin = still.speedMax = 0;
+  still.startColor = still.endColor = Color(1, 0, 0, 1);
+  struct Case {
+    const char* what;
+    ParticleBlend blend;
+    float distance;
+    Rgb expected;
+  } cases[] = {
+      {"blended, near", ParticleBlend::Alpha, 3, {255, 0, 0}},
+      {"blended, in full fog", ParticleBlend::Alpha, 40, {128, 153, 179}},
+      {"added, near", ParticleBlend::Additive, 3, {255, 0, 0}},
+      {"added, in full fog", ParticleBlend::Additive, 40, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    still.blend = c.blend;
+    still.sizeMin = still.sizeMax = c.distance;  // the same size on screen at each distance
+    GameObject* go = GameObject::Create("Dot");
+    go->transform().SetPosition({0, 0, c.distance});
+    go->AddComponent<ParticleSystem>(still)->Emit(1);
+    Frames(1);
+    const Vec3 at = cam->WorldToScreenPoint({0, 0, c.distance});
+    const Image img = Shot();
+    const Rgb centre = PixelAt(img, static_cast<int>(at.x), img.height - 1 - static_cast<int>(at.y));
+    EXPECT_TRUE(Near(centre, c.expected.r, c.expected.g, c.expected.b, 12))
+        << centre.r << "," << centre.g << "," << centre.b;
+    Destroy(go);
+    Frames(1);
+  }
+}
+
 TEST_F(GlRender, ReflectionsFollowQualityAndTheCubemap) {
   NoAmbient();
   MakeCamera("Main Camera", {0, 0, -4}, {0, 0, 0}, CameraClearFlags::SolidColor);
