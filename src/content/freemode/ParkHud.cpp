@@ -12,6 +12,7 @@
 #include "flow/Tags.h"
 #include "platform/core/Image.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RadialBlur.h"
@@ -85,14 +86,19 @@ class FreeHudLayout : public Component {
   }
 };
 
-// Hands the player's car to the minimap once the spawner has made it.
+// Hands the player's car to the minimap once the spawner has made it, and has the map
+// camera draw every other frame: from 250 m up the map moves about a pixel between two
+// frames, and its picture keeps the last one drawn, so the park saves a whole view of its
+// scenery on every second frame.
 class MinimapFollow : public Component {
  public:
   Ref<Minimap> minimap;
   void Update() override {
     Minimap* map = minimap.Get();
     if (!map) return;
-    if (GameObject* car = GameObject::FindWithTag(flow::tags::kCar)) map->player = &car->transform();
+    if (!map->player)
+      if (GameObject* car = GameObject::FindWithTag(flow::tags::kCar)) map->player = &car->transform();
+    if (auto* camera = map->gameObject().GetComponent<Camera>()) camera->SetEnabled(Time::frameCount() % 2 == 0);
   }
 };
 
