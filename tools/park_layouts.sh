@@ -13,7 +13,7 @@ cp "$draft" "$work/draft.json"
 for group in PlazaProps GapProps SouthProps HalfPipeProps TrackProps; do
   "$game" tools DropToGround "$work/draft.json" "$work/draft.json" "$group" --scene 4
 done
-for item in CRACKER Barrel Sphere; do
+for item in CRACKER Barrel Sphere CrateStack; do
   "$game" tools RenameItems "$work/draft.json" "$work/draft.json" . "$item" "$item"
 done
 "$game" tools RecordLayout "$work/draft.json" PlazaProps layouts/park_plaza

@@ -12,6 +12,12 @@ const ParkingData* CreateInstance::SelectedLayout() const {
   return itemsList[static_cast<size_t>(itemNumner)].get();
 }
 
+void CreateInstance::Start() {
+  if (const ParkingData* layout = SelectedLayout()) items_loaded.reserve(layout->itemList.size());
+  items_Instantiated.reserve(load_ByName.size());
+  leaving.reserve(load_ByName.size());
+}
+
 void CreateInstance::InitItem() {
   for (const std::string& name : load_ByName)
     if (GameObject* copy = Resources::Instantiate(name, transform().position(), transform().rotation(), &transform()))

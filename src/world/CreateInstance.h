@@ -35,6 +35,9 @@ class CreateInstance : public cc::Component {
   /// The layout that is placed, or null when there is none.
   const ParkingData* SelectedLayout() const;
 
+  /// Makes room in the group's lists for everything it places, so switching it on the
+  /// first time while the player drives allocates nothing.
+  void Start() override;
   void OnDisable() override;
 
  private:

@@ -51,6 +51,11 @@ void MotionBlur_Effect::Update() {
     boostTime -= Time::deltaTime();
     if (blur) blur->intensity = 0;
   }
-  if (boostTime > 0 && images_MBlur.size() > 1)
-    if (ui::Image* zoom = images_MBlur[1].Get()) zoom->transform().SetLocalScale(Vec3(2.5f - boostTime));
+  if (images_MBlur.size() > 1)
+    if (ui::Image* zoom = images_MBlur[1].Get()) {
+      if (boostTime > 0) zoom->transform().SetLocalScale(Vec3(2.5f - boostTime));
+      // Between boosts the overlay rests zoomed out of view: it is not drawn at all then,
+      // which spares a full-screen blend every frame.
+      if (zoom->Enabled() != (boostTime > 0)) zoom->SetEnabled(boostTime > 0);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Speed on screen: a white overlay that fades in as the car goes faster and, while the
-// player boosts, a radial blur over the picture and a second overlay zooming in.
+// player boosts, a radial blur over the picture and a second overlay zooming in (shown
+// only from the first boost until it has bled off again).
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "content/freemode/ParkHud.h"
 #include "flow/Tags.h"
@@ -64,6 +65,7 @@ TEST(MotionBlurEffect, TheOverlayFollowsSpeedAndTheBlurOnlyBoost) {
     Drive(h, *car, s.mph, false, 0.2);
     EXPECT_NEAR(speed->color.a, s.alpha, 0.03f) << s.mph << " mph";
     EXPECT_EQ(blur->intensity, 0) << s.mph << " mph";
+    EXPECT_FALSE(zoom->Enabled()) << "the boost overlay is not drawn before the first boost";
   }
 
   // Boost at 300 mph: 300 / 2000 = 0.15, held at the blur's 0.12; the zoom overlay closes in.
@@ -72,6 +74,7 @@ TEST(MotionBlurEffect, TheOverlayFollowsSpeedAndTheBlurOnlyBoost) {
   EXPECT_NEAR(effect->blurIntensity(), 0.15f, 0.01f);
   EXPECT_FLOAT_EQ(blur->intensity, MotionBlur_Effect::kMaxBlur);
   EXPECT_NEAR(zoom->transform().localScale().x, 1.5f, 0.05f);
+  EXPECT_TRUE(zoom->Enabled());
 
   // Released: the blur is off at once and the overlay zooms back out over about a second.
   Drive(h, *car, 300, false, 1.0 / 60);
@@ -81,6 +84,7 @@ TEST(MotionBlurEffect, TheOverlayFollowsSpeedAndTheBlurOnlyBoost) {
   EXPECT_NEAR(zoom->transform().localScale().x, 2.0f, 0.1f);
   Drive(h, *car, 300, false, 0.7);
   EXPECT_GT(zoom->transform().localScale().x, 2.45f);
+  EXPECT_FALSE(zoom->Enabled()) << "bled off, out of view and not drawn";
 }
 
 TEST(Markers, TheFlareLightsOnePairAtATimeAndNeverStartsWhenOff) {
@@ -156,6 +160,13 @@ TEST(Markers, TheMinimapTurnsWithTheCarAndThePinSitsOnTheNearestGift) {
     EXPECT_GT(Dot(mapCamera->transform().forward(), kVecDown), 0.999f);
     EXPECT_GT(Dot(mapCamera->transform().up(), car->transform().forward()), 0.99f) << "yaw " << p.yaw;
   }
+  // The map is drawn every other frame; its picture holds in between.
+  std::string drawn;
+  for (int i = 0; i < 6; ++i) {
+    h.Frame();
+    drawn += mapCamera->GetComponent<Camera>()->Enabled() ? 'x' : '.';
+  }
+  EXPECT_TRUE(drawn == "x.x.x." || drawn == ".x.x.x") << drawn;
 
   // The pin: facing the gift at (60, -95) from 40 m off, the pin sits where the main camera
   // shows that gift.

@@ -9,6 +9,7 @@
 #include "flow/Keys.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/store/PlayerPrefs.h"
 #include "world/CreateRandomObj.h"
 #include "world/GiftBOx.h"
@@ -172,6 +173,44 @@ TEST(GiftBox, TheSpawnerDropsACopyAtOneSecondThenEveryDelay) {
     while (Time::time() - start < c.at) h.Frame();
     EXPECT_EQ(copies(), c.copies) << "at " << c.at << " s";
   }
+}
+
+// With a pool of copies the spawner builds them all when it starts and, once each has been
+// out, drops the one out longest again: at the new point, at rest.
+TEST(GiftBox, ASpawnerWithAPoolDropsItsOldestCopyAgainFromRest) {
+  GameHarness h(BareWithContent());
+  GameObject* original = GameObject::Create("Falling");
+  original->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  original->AddComponent<Rigidbody>()->SetMass(5);
+  original->SetActive(false);
+  auto* spawner = GameObject::Create("Spawner")->AddComponent<CreateRandomObj>();
+  spawner->pos_ = {Vec3{-5, 10, -5}, Vec3{5, 12, 5}};
+  spawner->Obj_ = original;
+  spawner->delay_ = 1;
+  spawner->maxCopies = 2;
+  h.Frames(2);
+  ASSERT_EQ(spawner->pooledCopies().size(), 2u);
+  EXPECT_EQ(test::CountActive("Falling"), 0) << "built ahead, out of sight until dropped";
+  const Ref<GameObject> first = spawner->pooledCopies()[0];
+  const float start = Time::time();
+  const struct {
+    float at;
+    int out;
+  } checks[] = {{1.1f, 1}, {2.1f, 2}, {2.9f, 2}};
+  for (const auto& c : checks) {
+    while (Time::time() - start < c.at) h.Frame();
+    EXPECT_EQ(test::CountActive("Falling"), c.out) << "at " << c.at << " s";
+  }
+  ASSERT_TRUE(first);
+  EXPECT_LT(first->transform().position().y, 10) << "the first copy has been falling for two seconds";
+  // The third drop takes the first copy back up into the box, at rest.
+  while (Time::time() - start < 3.05f) h.Frame();
+  EXPECT_EQ(test::CountActive("Falling"), 2);
+  EXPECT_EQ(spawner->pooledCopies().size(), 2u);
+  ASSERT_TRUE(first);
+  const Vec3 p = first->transform().position();
+  EXPECT_TRUE(p.x >= -5 && p.x <= 5 && p.y >= 9.9f && p.y <= 12 && p.z >= -5 && p.z <= 5) << p.x << " " << p.y << " " << p.z;
+  EXPECT_LT(Magnitude(first->GetComponent<Rigidbody>()->velocity()), 1.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/freemode/ParkProps.h"
+#include "platform/core/Transform.h"
 #include "flow/ParkingData.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/ObjectPool.h"
@@ -82,24 +83,35 @@ TEST(PropGroup, SwitchesAtTheRadiusAndKeepsItsStateExactlyOnIt) {
   EXPECT_LT(Distance(Vec3(at.x, 0, at.z), Vec3(0, 0, 5)), 0.1f);  // no ground here: it falls
 }
 
-TEST(PropGroup, AWallBrokenOnTheLastVisitIsWholeOnTheNext) {
+TEST(PropGroup, AWallAndACrateStackKnockedDownOnTheLastVisitAreWholeOnTheNext) {
   GameHarness h(BareWithContent());
-  Group g = MakeGroup({0, 0, 0}, PoolPrefabHandler::Objecttype::RigidBody, {Item(world::kCrackerItem, {0, 0, 20})});
+  const char* stackItem = content::freemode::kCrateStackPrefab;
+  Group g = MakeGroup({0, 0, 0}, PoolPrefabHandler::Objecttype::RigidBody,
+                      {Item(world::kCrackerItem, {0, 0, 20}), Item(stackItem, {12, 0, 20})});
   GameObject* car = MakeTestCar({0, 0, -40});
-  h.Seconds(0.6);
-  ASSERT_EQ(g.instance->items_loaded.size(), 1u);
+  ASSERT_TRUE(h.RunUntil([&] { return g.handler->transformHandled(); }, 1));
+  ASSERT_EQ(g.instance->items_loaded.size(), 2u);
   auto* wall = g.instance->items_loaded[0].Get()->GetComponent<BrickBreak>();
   ASSERT_NE(wall, nullptr);
   ASSERT_TRUE(wall->IsWhole());
   std::vector<Vec3> whole;
   for (const Ref<Rigidbody>& b : wall->breakableRB) whole.push_back(b.Get()->transform().localPosition());
+  const Ref<GameObject> stack = g.instance->items_loaded[1];
+  ASSERT_TRUE(stack);
+  std::vector<Vec3> stacked;
+  for (Transform* crate : stack->transform().Children()) stacked.push_back(crate->localPosition());
+  ASSERT_EQ(stacked.size(), 6u);
 
-  PlaceCar(h, *car, {0, 1, 20}, 4);  // into the wall
+  PlaceCar(h, *car, {0, 1, 20}, 24);  // into the wall
   EXPECT_FALSE(wall->IsWhole());
+  ASSERT_TRUE(stack);
+  // With no ground here the crates have been coming down since they were put out.
+  EXPECT_LT(stack->transform().GetChild(0)->localPosition().y, stacked[0].y - 0.5f);
   PlaceCar(h, *car, {0, 0, 300}, 90);  // away: the group goes back to the pool
   EXPECT_FALSE(g.handler->transformHandled());
-  PlaceCar(h, *car, {0, 0, -40}, 30);  // back
-  ASSERT_EQ(g.instance->items_loaded.size(), 1u);
+  PlaceCar(h, *car, {0, 0, -40}, 1);  // back: checked the frame the group comes on
+  ASSERT_TRUE(h.RunUntil([&] { return g.handler->transformHandled(); }, 1));
+  ASSERT_EQ(g.instance->items_loaded.size(), 2u);
   auto* again = g.instance->items_loaded[0].Get()->GetComponent<BrickBreak>();
   EXPECT_EQ(again, wall);  // the same wall, from the pool
   EXPECT_TRUE(again->IsWhole());
@@ -108,6 +120,14 @@ TEST(PropGroup, AWallBrokenOnTheLastVisitIsWholeOnTheNext) {
     EXPECT_LT(Distance(brick->transform().localPosition(), whole[i]), 1e-3f) << "brick " << i;
     EXPECT_TRUE(brick->gameObject().GetComponent<BoxCollider>()->isTrigger());
     EXPECT_TRUE(brick->gameObject().GetComponent<BrickBreak>()->Enabled());
+  }
+  // The same stack, put back together the moment it came out of the pool.
+  EXPECT_EQ(g.instance->items_loaded[1].Get(), stack.Get());
+  ASSERT_EQ(stack->transform().childCount(), 6);
+  for (size_t i = 0; i < stacked.size(); ++i) {
+    Transform* crate = stack->transform().GetChild(static_cast<int>(i));
+    EXPECT_LT(Distance(crate->localPosition(), stacked[i]), 1e-3f) << "crate " << i;
+    EXPECT_LT(Magnitude(crate->gameObject().GetComponent<Rigidbody>()->velocity()), 1e-3f) << "crate " << i;
   }
   // And it breaks again.
   PlaceCar(h, *car, {0, 1, 20}, 4);

@@ -25,6 +25,8 @@ const Vec3 kFieldRoute[] = {{160, 0, -60}, {250, 0, -60}, {340, 0, -20}, {250, 0
 }  // namespace
 
 void ParkTally::Start() {
+  // Room for every gift the park places, so counting them never allocates mid-run.
+  seen.reserve(64);
   startCoins = flow::keys::Coins.Get();
   startGems = flow::keys::Gems.Get();
 }
@@ -56,7 +58,10 @@ void ParkTally::Report() {
 
 void ParkTally::OnDestroy() { Report(); }
 
-void ParkAutopilot::Start() { goal = &GameObject::Create("AutopilotGoal")->transform(); }
+void ParkAutopilot::Start() {
+  goal = &GameObject::Create("AutopilotGoal")->transform();
+  givenUp.reserve(64);
+}
 
 int ParkAutopilot::giftsCollected() const {
   const ParkTally* tally = FindObjectOfType<ParkTally>();
@@ -86,7 +91,7 @@ void ParkAutopilot::Update() {
   if (!announced && sinceStart > 1) {
     // The gift slots are filled one a frame: by now every box has placed its gifts.
     announced = true;
-    Log::Info("autoplay: {} gifts in the park to collect", FindObjectsOfType<RandomboxCollect>().size());
+    Log::Info("autoplay: {} gifts in the park to collect", RandomboxCollect::Enabled().size());
   }
   auto* driver = car->GetComponent<FollowAI>();
   if (!driver) {

@@ -12,6 +12,7 @@
 #include "flow/Tags.h"
 #include "platform/core/Image.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RadialBlur.h"
@@ -32,7 +33,11 @@ namespace {
 // Minimap picture size, pixels, and the ground it shows across, metres.
 constexpr int kMinimapPixels = 256;
 constexpr float kMinimapSpan = 180;
-constexpr float kMinimapHeight = 250;
+// The map looks down from just above the tallest building (34 m), with its far plane well
+// below the ground: the view's fog (80 m on) then leaves the ground clear for some 70 m
+// round the car and fades only towards the map's edges. From 250 m up every pixel of the
+// map was four-fifths fog, a pale blue square.
+constexpr float kMinimapHeight = 40;
 
 // Streaks running out from the middle of the screen, clear in the middle and strongest at
 // the edges: the speed overlay (white) and the boost overlay (warm).
@@ -85,14 +90,19 @@ class FreeHudLayout : public Component {
   }
 };
 
-// Hands the player's car to the minimap once the spawner has made it.
+// Hands the player's car to the minimap once the spawner has made it, and has the map
+// camera draw every other frame: at the map's scale the car moves about a pixel between two
+// frames, and its picture keeps the last one drawn, so the park saves a whole view of its
+// scenery on every second frame.
 class MinimapFollow : public Component {
  public:
   Ref<Minimap> minimap;
   void Update() override {
     Minimap* map = minimap.Get();
     if (!map) return;
-    if (GameObject* car = GameObject::FindWithTag(flow::tags::kCar)) map->player = &car->transform();
+    if (!map->player)
+      if (GameObject* car = GameObject::FindWithTag(flow::tags::kCar)) map->player = &car->transform();
+    if (auto* camera = map->gameObject().GetComponent<Camera>()) camera->SetEnabled(Time::frameCount() % 2 == 0);
   }
 };
 
@@ -135,7 +145,7 @@ void BuildMinimap(Transform& hud) {
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = Color(0.1f, 0.12f, 0.1f, 1);
   camera->depth = -10;  // drawn before the main view
-  camera->farClipPlane = kMinimapHeight + 50;
+  camera->farClipPlane = kMinimapHeight + 80;
   camera->renderShadows = false;  // a map from straight above reads better flat, and costs no shadow pass
   auto* minimap = holder->AddComponent<Minimap>();
   GameObject::Create("MinimapFollow")->AddComponent<MinimapFollow>()->minimap = minimap;

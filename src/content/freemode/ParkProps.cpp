@@ -1,6 +1,7 @@
 #include "content/freemode/ParkProps.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -135,7 +136,43 @@ GameObject* BuildBall() {
   return ball;
 }
 
-// A pyramid of crates (three rows) for a group to copy at its own place.
+// A crate stack served by the pool stands whole again each time it is spawned: every crate
+// goes back to where it stood in the stack when the stack was first put out, at rest. The
+// poses are kept by child index, so a copy of a stack restores its own crates.
+class CrateStackReset : public Component {
+ public:
+  void OnEnable() override {
+    const int count = transform().childCount();
+    if (!recorded) {
+      recorded = true;
+      poses.reserve(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) {
+        const Transform* crate = transform().GetChild(i);
+        poses.push_back({crate->localPosition(), crate->localRotation()});
+      }
+      return;
+    }
+    for (int i = 0; i < count && i < static_cast<int>(poses.size()); ++i) {
+      Transform* crate = transform().GetChild(i);
+      crate->SetLocalPosition(poses[static_cast<size_t>(i)].position);
+      crate->SetLocalRotation(poses[static_cast<size_t>(i)].rotation);
+      if (auto* body = crate->gameObject().GetComponent<Rigidbody>()) {
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+      }
+    }
+  }
+
+ private:
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  };
+  std::vector<Pose> poses;
+  bool recorded = false;
+};
+
+// A pyramid of crates (three rows) that groups place from their layouts.
 GameObject* BuildCrateStack() {
   static const std::shared_ptr<Mesh> mesh = MeshBuilders::Box({1.2f, 1.2f, 1.2f});
   GameObject* stack = GameObject::Create(kCrateStackPrefab);
@@ -147,6 +184,7 @@ GameObject* BuildCrateStack() {
       crate->AddComponent<BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
       crate->AddComponent<Rigidbody>()->SetMass(40);
     }
+  stack->AddComponent<CrateStackReset>();
   return stack;
 }
 
@@ -170,7 +208,10 @@ GameObject* BuildParkPool() {
   auto* pool = holder->AddComponent<ObjectPool>();
   // Enough of each for the groups that can be on at once, built while the scene loads, so
   // switching groups while driving builds nothing.
-  pool->items = {{world::kCrackerItem, "", 12}, {world::kBarrelItem, "", 40}, {world::kSphereItem, "", 16}};
+  pool->items = {{world::kCrackerItem, "", 12},
+                 {world::kBarrelItem, "", 40},
+                 {world::kSphereItem, "", 16},
+                 {kCrateStackPrefab, "", 2}};
   return holder;
 }
 

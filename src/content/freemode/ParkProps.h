@@ -1,6 +1,6 @@
 #pragma once
 // The free-mode park's object templates: the gifts (ordinary and special), the pool items
-// (brick walls, barrels, balls) and the crate stack that groups copy by name.
+// (brick walls, barrels, balls, crate stacks).
 #include "platform/core/GameObject.h"
 
 namespace content::freemode {

@@ -235,16 +235,15 @@ struct GroupSetup {
   const char* layout;
   bool kinematicBarrels;
   bool freezeBalls;
-  std::vector<std::string> copies;
 };
 
 void BuildPropGroups() {
   const GroupSetup groups[] = {
-      {"PlazaProps", {0, 0, 100}, PoolPrefabHandler::Objecttype::NonRigidBodyNear, kPlazaLayout, true, true, {}},
-      {"GapProps", {-150, 0, 120}, PoolPrefabHandler::Objecttype::RigidBody, kGapLayout, false, false, {kCrateStackPrefab}},
-      {"SouthProps", {150, 0, -250}, PoolPrefabHandler::Objecttype::RigidBody, kSouthLayout, true, false, {}},
-      {"HalfPipeProps", {-20, 0, 200}, PoolPrefabHandler::Objecttype::RigidBody, kHalfPipeLayout, false, true, {}},
-      {"TrackProps", {-260, 0, -150}, PoolPrefabHandler::Objecttype::RigidBody, kTrackLayout, false, false, {kCrateStackPrefab}},
+      {"PlazaProps", {0, 0, 100}, PoolPrefabHandler::Objecttype::NonRigidBodyNear, kPlazaLayout, true, true},
+      {"GapProps", {-150, 0, 120}, PoolPrefabHandler::Objecttype::RigidBody, kGapLayout, false, false},
+      {"SouthProps", {150, 0, -250}, PoolPrefabHandler::Objecttype::RigidBody, kSouthLayout, true, false},
+      {"HalfPipeProps", {-20, 0, 200}, PoolPrefabHandler::Objecttype::RigidBody, kHalfPipeLayout, false, true},
+      {"TrackProps", {-260, 0, -150}, PoolPrefabHandler::Objecttype::RigidBody, kTrackLayout, false, false},
   };
   for (const GroupSetup& g : groups) {
     GameObject* holder = GameObject::Create(g.name);
@@ -252,7 +251,6 @@ void BuildPropGroups() {
     auto* instance = holder->AddComponent<CreateInstance>();
     instance->itemsList = {Resources::LoadData<ParkingData>(g.layout)};
     instance->itemNumner = 0;
-    instance->load_ByName = g.copies;
     auto* handler = holder->AddComponent<PoolPrefabHandler>();
     handler->objectType_ = g.type;
     handler->iskinematic = g.kinematicBarrels;
@@ -274,6 +272,8 @@ void BuildBallDrop() {
   drop->pos_ = {Vec3{-120, 18, -120}, Vec3{-80, 24, -80}};
   drop->Obj_ = ball;
   drop->delay_ = 6;
+  // A minute of balls: then the one that fell first drops again.
+  drop->maxCopies = 10;
 }
 
 // Two rows of markers leading to the big ramp, lit one pair after the other.

@@ -1352,6 +1352,7 @@ void PhysicsWorld::Impl::PurgePairs(uint64_t order) {
         if (involved(p)) p.alive = false;
     return;
   }
+  for (PairState& p : pairs) if (involved(p)) RecycleContacts(p);  // their contact lists serve the next pairs
   pairs.erase(std::remove_if(pairs.begin(), pairs.end(), involved), pairs.end());
 }
 
