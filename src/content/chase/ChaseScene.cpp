@@ -413,7 +413,6 @@ struct PoliceSeen {
   Transform* transform;
   Vec3 position;
   float distance;
-  float speed;
   Vec3 velocity;
 };
 }  // namespace
@@ -473,15 +472,16 @@ void ChaseAutopilot::Update() {
     if (!p->foundPlayer() || !p->m_Driving) continue;
     const Vec3 pos = p->transform().position();
     const Rigidbody* body = p->gameObject().GetComponent<Rigidbody>();
-    police.push_back({&p->transform(), pos, Magnitude(pos - at), body ? Magnitude(body->velocity()) : 0.0f,
-                      body ? body->velocity() : Vec3(0)});
+    police.push_back({&p->transform(), pos, Magnitude(pos - at), body ? body->velocity() : Vec3(0)});
   }
   std::sort(police.begin(), police.end(), [](const PoliceSeen& x, const PoliceSeen& y) { return x.distance < y.distance; });
   const PoliceSeen* nearest = police.empty() ? nullptr : &police.front();
-  // The car being charged, as long as it runs; else the nearest.
+  // The car being charged or run away from for a run-up, as long as it runs; while facing
+  // the police, the nearest.
   const PoliceSeen* hunted = nearest;
-  for (const PoliceSeen& p : police)
-    if (p.transform == quarry.Get()) hunted = &p;
+  if (plan_ != Plan::Face)
+    for (const PoliceSeen& p : police)
+      if (p.transform == quarry.Get()) hunted = &p;
 
   stuckFor = speed < 1 ? stuckFor + dt : 0;
   // How fast the hunted car comes at the player's car, m/s (negative: it draws away).
@@ -506,10 +506,14 @@ void ChaseAutopilot::Update() {
     ++runUps;
     Log::Info("autoplay: drives off for a run-up to ({:.0f}, {:.0f})", runUp->position().x, runUp->position().z);
     Begin(Plan::RunUp);
+    stuckFor = 0;
   }
   switch (plan_) {
     case Plan::Face:
-      if (meetIt || (hunted && planFor > kMaxFace)) Begin(Plan::Charge);
+      if (meetIt || (hunted && planFor > kMaxFace)) {
+        Log::Info("autoplay: charges the police car {:.0f} m off", hunted->distance);
+        Begin(Plan::Charge);
+      }
       break;
     case Plan::Charge:
       if (!hunted) {
@@ -526,7 +530,10 @@ void ChaseAutopilot::Update() {
     case Plan::RunUp: {
       const Vec3 flat(at.x - runUp->position().x, 0, at.z - runUp->position().z);
       if (Magnitude(flat) < kSpotReached || planFor > 15) Begin(Plan::Face);
-      else if (meetIt && hunted->distance > kRunUp) Begin(Plan::Charge);
+      else if (meetIt && hunted->distance > kRunUp) {
+        Log::Info("autoplay: turns the run-up into a charge at the police car {:.0f} m off", hunted->distance);
+        Begin(Plan::Charge);
+      }
       break;
     }
   }
@@ -548,15 +555,6 @@ void ChaseAutopilot::Update() {
     vc->SetBrake(0);
     vc->SetSteer(0);
     vc->SetEbrake(1);
-  }
-  probe += dt;
-  if (probe > 1) {
-    probe = 0;
-    const Vec3 rel = hunted ? car->transform().InverseTransformPoint(hunted->position) : Vec3(0);
-    Log::Info("PROBE t={:.0f} plan={} pos=({:.0f},{:.0f}) v={:.1f} police={} d={:.0f} pv={:.1f} rev={} rel=({:.0f},{:.1f},{:.0f}) up={:.2f}", Time::time(),
-              static_cast<int>(plan_), at.x, at.z, speed, police.size(), hunted ? hunted->distance : -1.0f,
-              hunted ? hunted->speed : -1.0f,
-              driver->reverseAttempts(), rel.x, rel.y, rel.z, car->transform().up().y);
   }
 }
 

@@ -52,7 +52,6 @@ class ChaseAutopilot : public cc::Component {
   float scuffle = 0;
   /// Seconds nearly stopped (the AI driver backs out by itself meanwhile).
   float stuckFor = 0;
-  float probe = 0;
 };
 }  // namespace chase
 
