@@ -331,12 +331,17 @@ class RoamingChaser : public Component {
 
 // Lays the HUD out for the chase once the HUD has chosen its layout: a chase started
 // straight from the command line on a fresh install would otherwise get the first-run one.
+// That one hides the pause button, which the chase layout leaves as it finds it: it comes
+// back here, as a chase entered from the menu has it.
 class ChaseHudLayout : public Component {
  public:
   void Update() override {
     CanvasManager_* hud = CanvasManager_::instance.Get();
     if (!hud || hud->hudMode().empty()) return;
-    if (hud->hudMode() != flow::modes::kPoliceCarChase) hud->HudInit(flow::modes::kPoliceCarChase);
+    if (hud->hudMode() != flow::modes::kPoliceCarChase) {
+      if (ui::Button* pause = hud->pauseButton.Get()) pause->gameObject().SetActive(true);
+      hud->HudInit(flow::modes::kPoliceCarChase);
+    }
     SetEnabled(false);
   }
 };
