@@ -360,6 +360,8 @@ void RegisterChaseContent() {
     auto* driver = parts.root->AddComponent<CarAIControl>();
     parts.root->AddComponent<PoliceRecovery>();
     // Police cars close in flat out: they mean to ram, and a ram at speed is what wrecks them.
+    // With this torque one tops out near 47 m/s on a long run (4200 N·m held it near 43), so
+    // a head-on meeting with a car that is only just rolling can pass the 50 m/s a wreck takes.
     driver->m_BrakeCondition = CarAIControl::BrakeCondition::NeverBrake;
     if (auto* controller = parts.root->GetComponent<CarController>()) {
       controller->fullTorqueOverAllWheels = 6000;

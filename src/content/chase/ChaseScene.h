@@ -22,10 +22,10 @@ inline constexpr float kChaseSeconds = 300;
 void RegisterChaseContent();
 
 /// The scripted player's driver. It drives the player's car only through the chase AI
-/// driver (no tool presses, no teleports): it waits for a police car to come at it, charges
-/// it head on, and when a fight leaves it too close or too slow to ram hard enough it drives
-/// off to open ground for a run-up and comes back at the police from there. Walls are left
-/// the way the AI driver leaves them, by backing out.
+/// driver (no tool presses, no teleports): it turns to face a police car, waits for it to
+/// come, charges it head on, and when a fight leaves it too close or too slow to ram hard
+/// enough it drives off to open ground for a run-up and comes back at the police from there.
+/// Walls are left the way the AI driver leaves them, by backing out.
 class ChaseAutopilot : public cc::Component {
  public:
   enum class Plan { Face, Charge, RunUp };
