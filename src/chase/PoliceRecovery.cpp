@@ -37,7 +37,7 @@ void PoliceRecovery::FixedUpdate() {
   Rigidbody* rb = body.Get();
   Transform* target = ai ? ai->m_Target.Get() : nullptr;
   if (!ai || !car || !rb || !target || !ai->m_Driving) {
-    stopped = rolled = backing = pinned = 0;
+    stopped = rolled = backing = pinned = peeling = 0;
     return;
   }
   const float step = Time::fixedDeltaTime();
@@ -63,18 +63,33 @@ void PoliceRecovery::FixedUpdate() {
     // The police car's foot brake reverses it once it has stopped.
     backing -= step;
     car->Move(steerAway, 0, -1, 0);
+    if (backing <= 0 && peelAfterBackOff) peeling = peelOffTime;
+    return;
+  }
+  if (peeling > 0) {
+    // Driving away from its target to come round at it again at speed; a wall or a car in
+    // the way ends the run early.
+    peeling -= step;
+    const Vec3 local = t.InverseTransformPoint(target->position());
+    const float away = std::atan2(-local.x, -local.z) * kRad2Deg;
+    car->Move(Clamp(away * ai->m_SteerSensitivity, -1.0f, 1.0f), 1, 0, 0);
+    if (peeling < peelOffTime - 1 && speed < 1) peeling = 0;
     return;
   }
 
   const bool nearIt = Distance(t.position(), target->position()) < nearTarget;
-  // Pinned against its target, the car backs off to come again rather than push for good:
-  // a ram at speed is what the chase is about, and a car shoved into a wall cannot get out.
-  pinned = (nearIt && speed < 2) ? pinned + step : 0;
+  // Pinned against its target, or locked to its flank and shoving it along at its own
+  // speed, the car backs off to come again rather than push for good: a ram at speed is
+  // what the chase is about, and a car shoved into a wall cannot get out.
+  const Rigidbody* targetBody = target->gameObject().GetComponent<Rigidbody>();
+  const float closing = targetBody ? Magnitude(rb->velocity() - targetBody->velocity()) : speed;
+  pinned = (nearIt && (speed < 2 || closing < lockedClosingSpeed)) ? pinned + step : 0;
   if (pinned > pinnedTime) {
     pinned = 0;
     const Vec3 local = t.InverseTransformPoint(target->position());
     steerAway = local.x >= 0 ? -1.0f : 1.0f;
     backing = backOffTime;
+    peelAfterBackOff = true;
     return;
   }
   stopped = (speed < 1 && !nearIt) ? stopped + step : 0;
@@ -87,6 +102,7 @@ void PoliceRecovery::FixedUpdate() {
   const Vec3 local = t.InverseTransformPoint(target->position());
   steerAway = local.x >= 0 ? -1.0f : 1.0f;
   backing = reverseTime;
+  peelAfterBackOff = false;
 }
 
 void PoliceRecovery::PutBack() {
@@ -112,7 +128,7 @@ void PoliceRecovery::PutBack() {
     rb->SetAngularVelocity(Vec3(0));
   }
   attempts_ = 0;
-  rolled = stopped = backing = 0;
+  rolled = stopped = backing = peeling = 0;
   ++resets_;
   Log::Info("police: {} was stuck and is back on the road at ({:.0f}, {:.0f})", gameObject().name, at.x, at.z);
 }

@@ -71,6 +71,23 @@ class ChaseScene : public ::testing::Test {
   }
 };
 
+// The chase's HUD: its own groups and the reset button, none of the career's ring tools
+// (skip, respawn at the last ring) and no repair; the pause button stays, also on a fresh
+// install whose first HUD layout is the welcome level's.
+TEST_F(ChaseScene, TheHudShowsTheChaseToolsAndNoneOfTheCareersRingTools) {
+  AcceptWave();
+  h.Frames(3);
+  ASSERT_EQ(hud->hudMode(), flow::modes::kPoliceCarChase);
+  const struct {
+    const char* name;
+    bool shown;
+  } cases[] = {{flow::names::kSkipButton, false},  {flow::names::kRespawnButton, false},
+               {flow::names::kRepairButton, false}, {flow::names::kResetButton, true},
+               {flow::names::kPauseButton, true},   {"destroyedAIcount", true}};
+  for (const auto& c : cases) EXPECT_EQ(Shown(h, c.name), c.shown) << c.name;
+  EXPECT_TRUE(hud->levelTimer && hud->levelTimer->activeInHierarchy());
+}
+
 TEST_F(ChaseScene, TheFirstWavePopupReadsOneAndPausesEverything) {
   EXPECT_EQ(TextOf(hud->waveCount), "<color=red>Current Wave is </color>: 1");
   EXPECT_EQ(TextOf(hud->currentWaveTarget), "<color=yellow>Destroy Police Car </color>: 2");

@@ -1,5 +1,6 @@
 #include "content/chase/ChaseScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -330,12 +331,17 @@ class RoamingChaser : public Component {
 
 // Lays the HUD out for the chase once the HUD has chosen its layout: a chase started
 // straight from the command line on a fresh install would otherwise get the first-run one.
+// That one hides the pause button, which the chase layout leaves as it finds it: it comes
+// back here, as a chase entered from the menu has it.
 class ChaseHudLayout : public Component {
  public:
   void Update() override {
     CanvasManager_* hud = CanvasManager_::instance.Get();
     if (!hud || hud->hudMode().empty()) return;
-    if (hud->hudMode() != flow::modes::kPoliceCarChase) hud->HudInit(flow::modes::kPoliceCarChase);
+    if (hud->hudMode() != flow::modes::kPoliceCarChase) {
+      if (ui::Button* pause = hud->pauseButton.Get()) pause->gameObject().SetActive(true);
+      hud->HudInit(flow::modes::kPoliceCarChase);
+    }
     SetEnabled(false);
   }
 };
@@ -354,9 +360,11 @@ void RegisterChaseContent() {
     auto* driver = parts.root->AddComponent<CarAIControl>();
     parts.root->AddComponent<PoliceRecovery>();
     // Police cars close in flat out: they mean to ram, and a ram at speed is what wrecks them.
+    // With this torque one tops out near 47 m/s on a long run (4200 N·m held it near 43), so
+    // a head-on meeting with a car that is only just rolling can pass the 50 m/s a wreck takes.
     driver->m_BrakeCondition = CarAIControl::BrakeCondition::NeverBrake;
     if (auto* controller = parts.root->GetComponent<CarController>()) {
-      controller->fullTorqueOverAllWheels = 4200;
+      controller->fullTorqueOverAllWheels = 6000;
       controller->tractionControl = 0.3f;
     }
   });
@@ -369,13 +377,81 @@ void RegisterChaseContent() {
 }
 
 namespace {
-// Distance at which the scripted player sets off to meet a police car, metres.
-constexpr float kChargeDistance = 110;
-// Seconds the scripted player waits for a police car before going to meet it anyway.
-constexpr float kMaxWait = 4;
+// Within this distance a police car coming at the player is met head on, metres: a
+// police car needs about that much road to reach its top speed.
+constexpr float kChargeDistance = 150;
+// Within this distance any police car coming at the player is met, metres.
+constexpr float kCloseIn = 40;
+// Speeds at which a police car counts as coming from afar, and as coming from near, m/s.
+constexpr float kComingHard = 10, kComingSlow = 5;
+// Seconds the player waits facing a police car before going to meet it anyway.
+constexpr float kMaxFace = 10;
+// Throttle while turning to face a police car: a tight circle at walking pace.
+constexpr float kFaceThrottle = 0.5f;
+// Cosine of the widest angle off the nose at which the car counts as pointing at its quarry.
+constexpr float kFacing = 0.93f;
 // A police car nearer than this is too close to build up ramming speed, metres.
 constexpr float kRunUp = 50;
+// Below this speed a ram at a police car that close will not wreck it, m/s.
+constexpr float kRamSpeed = 12;
+// Seconds of a fight too slow to wreck anything before the player drives off for a run-up.
+constexpr float kScuffleTime = 1.5f;
+// A police car this near moving with the player's car within this speed is locked to it.
+constexpr float kLocked = 10, kLockedSpeed = 6;
+// Seconds nearly stopped (the chase AI driver backing out meanwhile) before the player
+// looks for open ground elsewhere.
+constexpr float kStuckTime = 5;
+// Open ground for run-ups: each at least 40 m from the walls, the sheds, the ramps, the
+// parked cars and the crate stacks, spread round the yard.
+const Vec3 kOpenGround[] = {{70, 0, 115}, {-120, 0, -95}, {-105, 0, 40}, {100, 0, -125},
+                            {10, 0, 110},  {-10, 0, -120}, {0, 0, -10},  {130, 0, 50}};
+// A run-up is over this near its spot, metres.
+constexpr float kSpotReached = 15;
+
+// Distance from `p` to the segment from `a` to `b`, on the ground.
+float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
+  const Vec3 ab(b.x - a.x, 0, b.z - a.z), ap(p.x - a.x, 0, p.z - a.z);
+  const float len2 = SqrMagnitude(ab);
+  const float t = len2 > 0 ? Clamp01(Dot(ap, ab) / len2) : 0.0f;
+  return Magnitude(ap - ab * t);
+}
+
+struct PoliceSeen {
+  Transform* transform;
+  Vec3 position;
+  float distance;
+  Vec3 velocity;
+};
 }  // namespace
+
+void ChaseAutopilot::Begin(Plan next) {
+  plan_ = next;
+  planFor = 0;
+  scuffle = 0;
+}
+
+Vec3 ChaseAutopilot::RunUpSpot(const Vec3& at) const {
+  // The spot whose way there keeps farthest from every police car, among those far enough
+  // to build up speed and near enough to reach soon.
+  std::vector<Vec3> police;
+  for (CarAIControl* p : CarAIControl::All())
+    if (!p->IsDestroying() && p->gameObject().activeInHierarchy() && p->foundPlayer() && p->m_Driving)
+      police.push_back(p->transform().position());
+  Vec3 best = kOpenGround[0];
+  float bestScore = -std::numeric_limits<float>::max();
+  for (const Vec3& spot : kOpenGround) {
+    const float d = Magnitude(Vec3(spot.x - at.x, 0, spot.z - at.z));
+    if (d < 40) continue;
+    float clear = 200;
+    for (const Vec3& p : police) clear = std::min(clear, DistanceToSegment(p, at, spot));
+    const float score = clear - 0.2f * d;
+    if (score > bestScore) {
+      bestScore = score;
+      best = spot;
+    }
+  }
+  return best;
+}
 
 void ChaseAutopilot::Update() {
   GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
@@ -384,87 +460,103 @@ void ChaseAutopilot::Update() {
   if (!driver) {
     driver = car->AddComponent<FollowAI>();
     driver->resetReverseCount = -1;  // the scripted player never teleports
+    driver->rollResetTime = -1;      // nor rights its car by magic
     // Backing out of a wall needs the brake to reverse at a standstill.
     if (auto* controller = car->GetComponent<VehicleController>()) controller->brakeIsReverse = true;
     if (auto* gears = car->GetComponentInChildren<Transmission>()) gears->automatic = true;
   }
   auto* vc = car->GetComponent<VehicleController>();
+  const float dt = Time::deltaTime();
   const Vec3 at = car->transform().position();
-  if (!runUp) runUp = &GameObject::Create("AutopilotRunUp")->transform();
-  // The nearest police car still running that is far enough off for a run-up; the nearest
-  // of all when none is.
-  Transform* best = nullptr;
-  float bestD2 = std::numeric_limits<float>::max();
-  Transform* runUpTarget = nullptr;
-  float runUpD2 = std::numeric_limits<float>::max();
-  for (CarAIControl* police : CarAIControl::All()) {
-    if (police->IsDestroying() || !police->gameObject().activeInHierarchy()) continue;
-    if (!police->foundPlayer() || !police->m_Driving) continue;
-    const float d2 = SqrMagnitude(police->transform().position() - at);
-    if (d2 < bestD2) {
-      bestD2 = d2;
-      best = &police->transform();
-    }
-    if (d2 > kRunUp * kRunUp && d2 < runUpD2) {
-      runUpD2 = d2;
-      runUpTarget = &police->transform();
-    }
-  }
-  if (runUpTarget && !committed) {
-    best = runUpTarget;
-    bestD2 = runUpD2;
-  }
-  committed = best && bestD2 < kRunUp * kRunUp;
   const float speed = vc ? vc->velMag : 0;
-  // Stuck for good against a wall: the player presses reset.
-  stuckFor = speed < 1 ? stuckFor + Time::deltaTime() : 0;
-  if (stuckFor > 6) {
+  if (!runUp) runUp = &GameObject::Create("AutopilotRunUp")->transform();
+  planFor += dt;
+
+  // The police cars still running, nearest first.
+  std::vector<PoliceSeen> police;
+  for (CarAIControl* p : CarAIControl::All()) {
+    if (p->IsDestroying() || !p->gameObject().activeInHierarchy()) continue;
+    if (!p->foundPlayer() || !p->m_Driving) continue;
+    const Vec3 pos = p->transform().position();
+    const Rigidbody* body = p->gameObject().GetComponent<Rigidbody>();
+    police.push_back({&p->transform(), pos, Magnitude(pos - at), body ? body->velocity() : Vec3(0)});
+  }
+  std::sort(police.begin(), police.end(), [](const PoliceSeen& x, const PoliceSeen& y) { return x.distance < y.distance; });
+  const PoliceSeen* nearest = police.empty() ? nullptr : &police.front();
+  // The car being charged or run away from for a run-up, as long as it runs; while facing
+  // the police, the nearest.
+  const PoliceSeen* hunted = nearest;
+  if (plan_ != Plan::Face)
+    for (const PoliceSeen& p : police)
+      if (p.transform == quarry.Get()) hunted = &p;
+
+  stuckFor = speed < 1 ? stuckFor + dt : 0;
+  // How fast the hunted car comes at the player's car, m/s (negative: it draws away).
+  const float coming = hunted ? Dot(hunted->velocity, Normalized(at - hunted->position)) : 0.0f;
+  // How straight the player's car points at the hunted one (1: dead ahead).
+  const Vec3 toHunted = hunted ? Normalized(hunted->position - at) : Vec3(0);
+  const float facing = hunted ? Dot(car->transform().forward(), toHunted) : 0.0f;
+  // A police car coming from not too far, or coming at all from near: meet it, once the
+  // car points at it (a charge that starts with a turn arrives too slow).
+  const bool meetIt = hunted && (facing > kFacing || speed > kRamSpeed) &&
+                      ((hunted->distance < kChargeDistance && coming > kComingHard) ||
+                       (hunted->distance < kCloseIn && coming > kComingSlow));
+  // Too near to get going and too slow to wreck it, or locked to it side by side: a fight
+  // that wrecks nothing.
+  const bool tangled = hunted && plan_ != Plan::RunUp &&
+                       ((hunted->distance < kRunUp && speed < kRamSpeed && plan_ == Plan::Charge) ||
+                        (hunted->distance < kLocked && Magnitude(hunted->velocity - (vc ? vc->velocity : Vec3(0))) < kLockedSpeed));
+  scuffle = tangled ? scuffle + dt : 0;
+  if (plan_ != Plan::RunUp && (scuffle > kScuffleTime || stuckFor > kStuckTime)) {
+    // Break off and drive to open ground for a run-up.
+    runUp->SetPosition(RunUpSpot(at));
+    ++runUps;
+    Log::Info("autoplay: drives off for a run-up to ({:.0f}, {:.0f})", runUp->position().x, runUp->position().z);
+    Begin(Plan::RunUp);
     stuckFor = 0;
-    if (auto* tools = flow::Access<flow::CarTools>::Get()) {
-      flow::ReportPress(flow::RunPress::Reset);
-      tools->Reset(*car);
-      ++resets;
-      Log::Info("autoplay: reset the car off a wall");
-    }
   }
-  // A ram needs a run-up. Tangled up with a police car at low speed, the player presses
-  // reset far from the start (the car goes back to its start, repaired, and the police come
-  // at it again across the yard), or drives off to the far side near it.
-  if (fleeing && (SqrMagnitude(runUp->position() - at) < 15 * 15 || !best)) fleeing = false;
-  if (best && bestD2 < 18 * 18 && speed < 12) {
-    scuffle += Time::deltaTime();
-    if (scuffle > 2.5f && Magnitude(Vec3(at.x, 0, at.z) - kStartGround) < 80) {
-      // Near the start a reset gains nothing: drive off to the far side of the yard instead.
-      scuffle = 0;
-      fleeing = true;
-      const Vec3 flat(at.x, 0, at.z);
-      const Vec3 away = SqrMagnitude(flat) > 1 ? Normalized(flat) : Vec3(1, 0, 0);
-      runUp->SetPosition(away * 150.0f);
-    } else if (scuffle > 2.5f) {
-      scuffle = 0;
-      // The reset button's own call (the button may be hidden in a layout without it).
-      if (auto* tools = flow::Access<flow::CarTools>::Get()) {
-        flow::ReportPress(flow::RunPress::Reset);
-        tools->Reset(*car);
-        ++resets;
-        Log::Info("autoplay: reset the car to get a run-up");
+  switch (plan_) {
+    case Plan::Face:
+      if (meetIt || (hunted && planFor > kMaxFace)) {
+        Log::Info("autoplay: charges the police car {:.0f} m off", hunted->distance);
+        Begin(Plan::Charge);
       }
+      break;
+    case Plan::Charge:
+      if (!hunted) {
+        Begin(Plan::Face);
+        break;
+      }
+      // Charging a car that drives off is wasted: face it and wait for it to come round.
+      drawingOff = hunted->distance > kCloseIn && coming < kComingSlow ? drawingOff + dt : 0;
+      if (drawingOff > 1) {
+        drawingOff = 0;
+        Begin(Plan::Face);
+      }
+      break;
+    case Plan::RunUp: {
+      const Vec3 flat(at.x - runUp->position().x, 0, at.z - runUp->position().z);
+      if (Magnitude(flat) < kSpotReached || planFor > 15) Begin(Plan::Face);
+      else if (meetIt && hunted->distance > kRunUp) {
+        Log::Info("autoplay: turns the run-up into a charge at the police car {:.0f} m off", hunted->distance);
+        Begin(Plan::Charge);
+      }
+      break;
     }
-  } else {
-    scuffle = 0;
   }
-  // Far off, wait for the police to come at full speed, then meet them head on. The wait
-  // clock runs while the car stands and starts again once it has got going.
-  if (speed > 6) waited = 0;
-  const bool wait = best && bestD2 > kChargeDistance * kChargeDistance && speed < 3 && waited < kMaxWait;
-  if (speed < 3) waited += Time::deltaTime();
-  Transform* aim = fleeing ? runUp.Get() : wait ? nullptr : best;
+  if (hunted) quarry = hunted->transform;
+
+  Transform* aim = plan_ == Plan::RunUp ? runUp.Get() : hunted ? quarry.Get() : nullptr;
+  // Facing a police car the player turns on a tight circle to point at it, then stands.
+  const bool standing = plan_ == Plan::Face && facing > kFacing && speed < kRamSpeed;
+  if (standing) aim = nullptr;
   if (aim != driver->target.Get() || driver->foundTarget() != (aim != nullptr)) {
     driver->Follow(aim);
     ++retargets;
   }
-  // The charge is made on boost.
-  if (vc) vc->boostButton = aim != nullptr;
+  driver->speed = plan_ == Plan::Face ? kFaceThrottle : 1.0f;
+  // The boost is short: it is kept for the last stretch of a charge.
+  if (vc) vc->boostButton = plan_ == Plan::Charge && hunted && hunted->distance < 60;
   if (!aim && vc) {
     vc->SetAccel(0);
     vc->SetBrake(0);

@@ -21,22 +21,37 @@ inline constexpr float kChaseSeconds = 300;
 /// Fits the police driver to every live police car built from now on. Idempotent.
 void RegisterChaseContent();
 
-/// The scripted player's driver: puts the chase AI driver on the player's car and keeps
-/// it aimed at the nearest police car still running, so it rams them one after another.
+/// The scripted player's driver. It drives the player's car only through the chase AI
+/// driver (no tool presses, no teleports): it turns to face a police car, waits for it to
+/// come, charges it head on, and when a fight leaves it too close or too slow to ram hard
+/// enough it drives off to open ground for a run-up and comes back at the police from there.
+/// Walls are left the way the AI driver leaves them, by backing out.
 class ChaseAutopilot : public cc::Component {
  public:
+  enum class Plan { Face, Charge, RunUp };
   void Update() override;
+  Plan plan() const { return plan_; }
+  /// Times the driver was given a new target.
   int retargets = 0;
+  /// Run-ups driven to open ground.
+  int runUps = 0;
 
  private:
-  int resets = 0;
+  /// Picks the open ground for a run-up from `at`, away from the police cars.
+  cc::Vec3 RunUpSpot(const cc::Vec3& at) const;
+  void Begin(Plan next);
+
+  Plan plan_ = Plan::Face;
   cc::Ref<cc::Transform> runUp;
-  bool fleeing = false;
-  float stuckFor = 0;
-  /// Within run-up distance of the car being charged: stay on it.
-  bool committed = false;
-  float waited = 0;
+  cc::Ref<cc::Transform> quarry;
+  /// Seconds in the current plan.
+  float planFor = 0;
+  /// Seconds the hunted car has been drawing off during a charge.
+  float drawingOff = 0;
+  /// Seconds tangled up with a police car too slow to ram it.
   float scuffle = 0;
+  /// Seconds nearly stopped (the AI driver backs out by itself meanwhile).
+  float stuckFor = 0;
 };
 }  // namespace chase
 
