@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleParts.h"
 
 namespace content {
 
@@ -62,6 +63,7 @@ void WreckPiece::FixedUpdate() {
   if (!rb) {
     rb = go.AddComponent<Rigidbody>();
     rb->SetMass(mass);
+    rb->SetMaxLinearVelocity(vehicle_detail::kLoosePartTopSpeed);
   }
   IgnoreCar(true);
   // Pop off away from the car's middle.

@@ -874,6 +874,7 @@ void PhysicsWorld::FixedStep(float dt) {
   // One solver step of exactly dt: the engine owns the fixed-step clock.
   w.world->stepSimulation(dt, 0, dt);
   ++w.steps;
+  w.LimitSpeeds();
   w.WritePoses();
   w.CheckJoints(dt);
   w.GatherContacts();
@@ -1023,6 +1024,16 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     }
     st.preVelocity = ToVec(body.getLinearVelocity());
     st.preAngularVelocity = ToVec(body.getAngularVelocity());
+  }
+}
+
+void PhysicsWorld::Impl::LimitSpeeds() {
+  for (Rigidbody* rb : bodies) {
+    BodyState& st = *rb->State();
+    if (!st.body || rb->isKinematic() || std::isinf(rb->maxLinearVelocity())) continue;
+    const btVector3 v = st.body->getLinearVelocity();
+    const float limit = rb->maxLinearVelocity();
+    if (v.length2() > limit * limit) st.body->setLinearVelocity(v * (limit / v.length()));
   }
 }
 

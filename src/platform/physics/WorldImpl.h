@@ -123,6 +123,8 @@ struct PhysicsWorld::Impl {
   void SyncTransforms();
   void PreStep(float dt);
   void WritePoses();
+  /// Brings bodies with a speed cap back under it after the solve.
+  void LimitSpeeds();
   /// Hands the bodies the step moved, with where they started, to the drawn poses.
   void PublishMoved();
   void CheckJoints(float dt);
