@@ -41,6 +41,17 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   rotation = t.rotation() * AngleAxis(steerAngle, kVecUp) * AngleAxis(spinAngle, kVecRight);
 }
 
+bool WheelCollider::GetPoseInParent(Vec3& position, Quat& rotation) const {
+  const Transform& t = transform();
+  const Transform* parent = t.parent();
+  if (!parent || parent->lossyScale() != Vec3(1, 1, 1)) return false;
+  const Quat q = t.localRotation();
+  const float travel = std::max(0.0f, suspensionDistance);
+  position = t.localPosition() + q * (t.localScale() * center) - q * kVecUp * (travel - compression);
+  rotation = q * AngleAxis(steerAngle, kVecUp) * AngleAxis(spinAngle, kVecRight);
+  return true;
+}
+
 void WheelCollider::Simulate(float dt) {
   ColliderState& st = *State();
   BodyState* bs = st.body;
