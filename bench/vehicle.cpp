@@ -7,7 +7,7 @@
 //
 // Counters: game_us and bullet_us are the cost of one 0.02 s step (for the game a whole
 // frame with exactly one physics step), ratio = game / bullet, and simulated_s_per_wall_s
-// for the game alone; the chase also counts its wrecks.
+// for the game alone; the chase also counts its wrecks and its frames per physics step.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -40,6 +40,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/vehicle/Waypoint.h"
+#include "vehicle/VehicleHealth.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ BENCHMARK(BM_PlayerAndTwelvePoliceCarsOnTheTestTrack)->Unit(benchmark::kMillisec
 
 /// The game's police chase in its yard, headless as `--headless` runs it: the player's car on
 /// the scripted player's driver, twelve police cars on theirs. Its objective and wave popups
-/// are accepted at once; the countdown is stretched so the chase never ends while timed.
+/// are accepted at once; the chase is kept from ending while timed (see TopUp).
 class GameChase {
  public:
   GameChase() {
@@ -246,10 +247,7 @@ class GameChase {
     engine->FinishPendingLoad();
     for (int i = 0; i < 5; ++i) engine->Frame(kStep);
     chase = cc::FindObjectOfType<PoliceCarChase>();
-    if (chase) {
-      chase->levelTime = 1e6f;
-      chase->AcceptObjetive();
-    }
+    if (chase) chase->AcceptObjetive();
     cc::GameObject::Create("ChaseAutopilot")->AddComponent<content::chase::ChaseAutopilot>();
     TopUp();
   }
@@ -261,9 +259,17 @@ class GameChase {
   }
 
   /// Twelve police cars on the player's car: a wrecked one is made good at a spawn point.
+  /// The chase never ends while timed: its countdown is wound back up (it cannot be set
+  /// past the level's own length, five minutes) and it never runs out of waves. Ended, it
+  /// would leave the timed frames on the frozen level-end screen with no physics step in them.
   void TopUp() {
+    if (chase) chase->levelTime = 1e6f;
+    if (chase && !chase->policeWaves_.empty())
+      while (chase->policeWaves_.size() < static_cast<size_t>(chase->waveCount) + 3)
+        chase->policeWaves_.push_back(chase->policeWaves_.back());
     cc::GameObject* player = cc::GameObject::FindWithTag(flow::tags::kCar);
     if (!player) return;
+    playerHealth = player->GetComponent<VehicleHealth>();
     int live = 0;
     for (CarAIControl* police : CarAIControl::All())
       if (police->m_Driving && !police->IsDestroying() && police->gameObject().activeInHierarchy()) ++live;
@@ -280,6 +286,12 @@ class GameChase {
   void Step() {
     if (chase && chase->CarChaseStates_ == PoliceCarChase::CarChaseStates::showMission && cc::Time::timeScale() == 0)
       chase->AcceptMission();
+    // The player's hit points are made good every frame, like the stretched countdown: a
+    // player's car rammed to nothing would end the chase too.
+    if (VehicleHealth* health = playerHealth.Get(); health && !health->isVehicleDown) {
+      health->vehicle_Health = health->vehicleHealthTotal;
+      health->currentHealth = health->totalHealth_;
+    }
     engine->Frame(kStep);
     if (++frames % 50 == 0) TopUp();
   }
@@ -290,6 +302,7 @@ class GameChase {
   std::filesystem::path dir;
   std::unique_ptr<cc::Engine> engine;
   PoliceCarChase* chase = nullptr;
+  cc::Ref<VehicleHealth> playerHealth;
   int spawned = 0;
   int frames = 0;
 };
@@ -303,13 +316,14 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
     bare.Step();
   }
   double gameSeconds = 0, bareSeconds = 0;
-  int64_t gameSteps = 0, bareSteps = 0;
+  int64_t gameSteps = 0, bareSteps = 0, gameFrames = 0;
   for (auto _ : state) {
     // A batch of the game's frames until it has run kBatch physics steps, then as many
     // bare steps.
     const int64_t before = GameChase::PhysicsSteps();
     const Clock::time_point t0 = Clock::now();
-    for (int frames = 0; GameChase::PhysicsSteps() - before < kBatch && frames < 20 * kBatch; ++frames) game.Step();
+    for (int frames = 0; GameChase::PhysicsSteps() - before < kBatch && frames < 20 * kBatch; ++frames, ++gameFrames)
+      game.Step();
     const Clock::time_point t1 = Clock::now();
     for (int i = 0; i < kBatch; ++i) bare.Step();
     const Clock::time_point t2 = Clock::now();
@@ -326,6 +340,9 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
   state.counters["ratio"] = bareUs > 0 ? gameUs / bareUs : 0;
   state.counters["simulated_s_per_wall_s"] = gameSeconds > 0 ? n * kStep / gameSeconds : 0;
   state.counters["wrecks"] = game.wrecks();
+  // Above 1 while a wreck's slow motion runs frames without a step: per-frame work (wheel
+  // meshes, drawn poses, sound, the camera) then weighs more on each step.
+  state.counters["frames_per_step"] = static_cast<double>(gameFrames) / n;
 }
 BENCHMARK(BM_PoliceChaseWithTwelvePoliceCars)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(10);
 

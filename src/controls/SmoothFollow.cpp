@@ -71,20 +71,8 @@ Vec3 SmoothFollow::KeepClear(const Vec3& from, const Vec3& wanted) const {
   const Vec3 direction = offset / length;
   // The cast starts inside the car: bodies (the car itself, props, other cars) are passed
   // through, only scenery (bodiless colliders) stops the camera.
-  Vec3 start = from;
-  float travelled = 0;
-  for (int i = 0; i < 6 && travelled < length; ++i) {
-    RaycastHit hit;
-    if (!Physics::SphereCast(start, collisionRadius, direction, hit, length - travelled, Physics::kDefaultRaycastLayers,
-                             QueryTriggerInteraction::Ignore))
-      return wanted;
-    if (!hit.rigidbody) {
-      const float clear = std::max(0.0f, travelled + hit.distance - 0.05f);
-      return from + direction * clear;
-    }
-    const float step = hit.distance + 0.1f;
-    travelled += step;
-    start = start + direction * step;
-  }
+  RaycastHit hit;
+  if (Physics::SphereCastScenery(from, collisionRadius, direction, hit, length, Physics::kDefaultRaycastLayers))
+    return from + direction * std::max(0.0f, hit.distance - 0.05f);
   return wanted;
 }

@@ -89,9 +89,8 @@ void VehicleDamage::Awake() {
 
   vehicleHealth_ = gameObject().GetComponent<VehicleHealth>();
   damageCompleteState = kIdle;
-  // The collisions of one frame, each with a handful of contact points (4 per touching
-  // pair of shapes). A slow frame runs several physics steps and can meet the same wall a
-  // few times over; more still grow the storage once.
+  // The collisions of one physics step, each with a handful of contact points (4 per
+  // touching pair of shapes); more still grow the storage once.
   pendingHits.resize(16);
   for (PendingHit& hit : pendingHits) hit.collision.contacts.reserve(16);
   pendingHitCount = 0;
@@ -104,8 +103,8 @@ void VehicleDamage::FixedUpdate() {
 
 void VehicleDamage::OnCollisionEnter(const Collision& collision) {
   if (damageCompleteState != kIdle) return;
-  if (Time::frameCount() != pendingHitFrame) {
-    pendingHitFrame = Time::frameCount();
+  if (Time::fixedTime() != pendingHitStep) {
+    pendingHitStep = Time::fixedTime();
     pendingHitCount = 0;
   }
   if (pendingHitCount == pendingHits.size()) pendingHits.emplace_back();
@@ -117,10 +116,14 @@ void VehicleDamage::OnCollisionEnter(const Collision& collision) {
 }
 
 Sequence VehicleDamage::DamagePass(size_t hit) {
-  co_await WaitEndOfFrame();
-  // A slow frame runs several physics steps after the one that found the hit, and the car
-  // has moved on (at 50 m/s a metre a step): the contacts and the hit's direction are
-  // taken along with it, so they stay where the car was struck.
+  // Damage runs on physics steps, not frames: a replay played at another frame rate dents
+  // the car in the same steps, so its colliders change in the same steps and the run plays
+  // out the same. The pass resumes at the end of the step that found the hit, once every
+  // collision of that step has been heard.
+  co_await WaitFixedStep();
+  // Should the car have moved on since the hit was found (at 50 m/s a metre a step), the
+  // contacts and the hit's direction are taken along with it, so they stay where the car
+  // was struck.
   {
     PendingHit& pending = pendingHits[hit];
     const CarryAlong carry(pending.position, pending.rotation, transform());
@@ -143,7 +146,7 @@ Sequence VehicleDamage::DamagePass(size_t hit) {
   int outstanding = n;
   const bool chase = flow::keys::Mode.Get() == flow::modes::kPoliceCarChase;
   for (int i = 0; i < n; ++i) {
-    // Looked up again on every round: the deformation below waits for frames.
+    // Looked up again on every round: the deformation below waits for a physics step.
     const ContactPoint& contact = pendingHits[hit].collision.contacts[static_cast<size_t>(i)];
     const Collider* other = contact.otherCollider.Get();
     const bool high = tr && tr->InverseTransformPoint(contact.point).y > collisionIgnoreHeight;
@@ -183,8 +186,8 @@ Sequence VehicleDamage::DeformSequence(Vec3 damagePoint, Vec3 damageForce, float
                                        ContactPoint colPoint, bool useContactPoint) {
   const Vec3 givenPosition = transform().position();
   const Quat givenRotation = transform().rotation();
-  co_await WaitEndOfFrame();
-  // The point was given on the car as it stood then; physics steps may have moved it since.
+  co_await WaitFixedStep();
+  // The point was given on the car as it stood then; the step has moved it since.
   const CarryAlong carry(givenPosition, givenRotation, transform());
   damagePoint = carry.Point(damagePoint);
   damageForce = carry.Direction(damageForce);
@@ -332,16 +335,17 @@ void VehicleDamage::DisplaceParts(const Vec3& damagePoint, const Vec3& force, fl
 }
 
 Sequence VehicleDamage::Finalize() {
-  co_await WaitEndOfFrame();
+  // One mesh per physics step, like the rest of the damage work.
+  co_await WaitFixedStep();
   for (size_t i = 0; i < deformAbleMeshes.size(); ++i) {
     if (damagedMeshes[i]) WriteMesh(i);
     damagedMeshes[i] = false;
-    co_await WaitEndOfFrame();
+    co_await WaitFixedStep();
   }
   for (size_t i = 0; i < deformColliders.size(); ++i) {
     if (damagedCols[i]) WriteCollider(i);
     damagedCols[i] = false;
-    co_await WaitEndOfFrame();
+    co_await WaitFixedStep();
   }
   damageCompleteState = kIdle;
 }

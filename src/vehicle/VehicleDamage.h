@@ -5,7 +5,7 @@
 // police chase, and deforms the car once per accepted contact: glass shatters, render and
 // collision meshes dent around the impact, panels are pushed, hang or tear off, corners
 // bend and jam, wheels come off. A finalisation then writes the changed vertices into the
-// meshes and collision meshes, one mesh per frame. Repair puts everything back.
+// meshes and collision meshes, one mesh per physics step. Repair puts everything back.
 //
 // `damageCompleteState` is the gate: −10 is idle (collisions accepted); a pass sets it to
 // its number of contacts and every finished deformation lowers it by one; the finalisation
@@ -85,7 +85,7 @@ class VehicleDamage : public cc::Component {
   void ApplyDamage(const cc::Vec3& damagePoint, const cc::Vec3& damageForce, float damageForceLimit);
   void ApplyDamage(const std::vector<cc::Vec3>& damagePoints, const cc::Vec3& damageForce);
   void ApplyDamage(const std::vector<cc::Vec3>& damagePoints, const cc::Vec3& damageForce, float damageForceLimit);
-  /// Starts the write-back of the changed vertices, one mesh per frame.
+  /// Starts the write-back of the changed vertices, one mesh per physics step.
   void FinalizeDamage();
   /// Restores the car to how it was built, at once.
   void Repair();
@@ -97,17 +97,17 @@ class VehicleDamage : public cc::Component {
   void OnCollisionEnter(const cc::Collision& collision) override;
 
   /// One deformation at once, without waiting: what the deformation sequence does at the
-  /// end of its frame (the benchmark and tests call it directly). Does not touch the gate.
+  /// end of its physics step (the benchmark and tests call it directly). Does not touch the gate.
   void Deform(cc::Vec3 damagePoint, cc::Vec3 damageForce, float damageForceLimit, cc::Vec3 surfaceNormal,
               const cc::ContactPoint& colPoint, bool useContactPoint);
-  /// Writes every changed mesh and collider at once (what the finalisation spreads over frames).
+  /// Writes every changed mesh and collider at once (what the finalisation spreads over steps).
   void WriteBackAll();
 
  private:
   // Collisions waiting for their damage pass, copied into storage kept between impacts so an
   // impact does not allocate, with the car's pose when each was found. Every pass resumes at
-  // the end of the frame it was started in, and the one that goes on to deform closes the
-  // gate (damageCompleteState) until it ends: the slots of an earlier frame are therefore
+  // the end of the physics step it was started in, and the one that goes on to deform closes
+  // the gate (damageCompleteState) until it ends: the slots of an earlier step are therefore
   // free again.
   struct PendingHit {
     cc::Collision collision;
@@ -116,7 +116,7 @@ class VehicleDamage : public cc::Component {
   };
   std::vector<PendingHit> pendingHits;
   size_t pendingHitCount = 0;
-  int64_t pendingHitFrame = -1;
+  double pendingHitStep = -1;  // Time::fixedTime() of the step the slots hold
 
   cc::Sequence DamagePass(size_t hit);
   cc::Sequence DeformSequence(cc::Vec3 damagePoint, cc::Vec3 damageForce, float damageForceLimit,

@@ -7,6 +7,7 @@
 #include "flow/Keys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/DetachablePart.h"
 #include "platform/vehicle/FlipControl.h"
 #include "platform/vehicle/ShatterPart.h"
@@ -372,6 +373,57 @@ TEST(VehicleDamage, OnDestroyRemovesPartsLeftLyingInTheWorld) {
   EXPECT_EQ(GameObject::Find("DoorFL"), nullptr);
   EXPECT_NE(GameObject::Find("Hood"), nullptr) << "parts still on the car stay";
   EXPECT_FALSE(hood->detached);
+}
+
+}  // namespace
+}  // namespace cc
+
+namespace cc {
+namespace {
+
+// The same crash played at three frame rates (a step per frame, two per frame, one every
+// other frame) dents the car in the same physics steps, so its colliders change in the same
+// steps and the car ends exactly where it ended before: a replay at another frame rate
+// does not drift away from the run it recorded.
+TEST(VehicleDamage, ACrashPlaysOutTheSameAtAnyFrameRate) {
+  struct Outcome {
+    Vec3 position;
+    Quat rotation;
+    std::vector<Vec3> dents;
+    int dented = 0;
+  };
+  auto crash = [](float frameTime) {
+    VehicleWorld w;
+    w.Ground();
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition(Vec3(0, 1.5f, 12));
+    wall->AddComponent<BoxCollider>()->SetSize(Vec3(8, 3, 1));
+    GameObject* car = w.Car("Cruiser");
+    const int64_t start = PhysicsWorld::Get().stats().steps;
+    auto runTo = [&](int64_t steps) {
+      while (PhysicsWorld::Get().stats().steps - start < steps) w.harness.engine().Frame(frameTime);
+    };
+    runTo(30);
+    car->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 22));
+    runTo(110);
+    Outcome out;
+    out.position = car->transform().position();
+    out.rotation = car->transform().rotation();
+    for (const vehicle::meshVerts& m : car->GetComponent<VehicleDamage>()->colVertices) {
+      out.dents.insert(out.dents.end(), m.verts.begin(), m.verts.end());
+      for (size_t i = 0; i < m.verts.size(); ++i) out.dented += m.verts[i] != m.initialVerts[i];
+    }
+    return out;
+  };
+  const Outcome reference = crash(0.02f);
+  ASSERT_GT(reference.dented, 0) << "the car hit the wall hard enough to dent";
+  for (float frameTime : {0.04f, 0.01f}) {
+    SCOPED_TRACE(frameTime);
+    const Outcome o = crash(frameTime);
+    EXPECT_EQ(o.position, reference.position);
+    EXPECT_EQ(o.rotation, reference.rotation);
+    EXPECT_TRUE(o.dents == reference.dents) << "the dents differ";
+  }
 }
 
 }  // namespace

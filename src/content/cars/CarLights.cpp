@@ -14,6 +14,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleParts.h"
 
 namespace content {
 
@@ -268,6 +269,7 @@ void WreckPiece::FixedUpdate() {
   if (!rb) {
     rb = go.AddComponent<Rigidbody>();
     rb->SetMass(mass);
+    rb->SetMaxLinearVelocity(vehicle_detail::kLoosePartTopSpeed);
   }
   IgnoreCar(true);
   // Pop off away from the car's middle.

@@ -129,12 +129,18 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepQuery : btCollisionWorld::ConvexResultCallback {
-  SweepQuery(const PhysicsWorld::Impl& w, uint32_t m, bool t)
-      : world(w), mask(m), triggers(t) {}
+  SweepQuery(const PhysicsWorld::Impl& w, uint32_t m, bool t, bool scenery = false)
+      : world(w), mask(m), triggers(t), sceneryOnly(scenery) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryMayTouch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                         triggers, nullptr);
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (sceneryOnly && !IsScenery(obj)) return false;
+    return QueryMayTouch(obj, mask, triggers, nullptr);
+  }
+
+  // A collider of no body: never a car, a prop or anything riding one.
+  static bool IsScenery(const btCollisionObject* obj) {
+    return obj->getUserIndex() == kTagCollider && !static_cast<const ColliderState*>(obj->getUserPointer())->body;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -155,6 +161,7 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
   const PhysicsWorld::Impl& world;
   uint32_t mask;
   bool triggers;
+  bool sceneryOnly;
   ColliderState* best = nullptr;
   btVector3 point{0, 0, 0}, normal{0, 0, 0};
   int tri = -1;
@@ -353,8 +360,9 @@ bool Physics::Linecast(const Vec3& start, const Vec3& end, uint32_t layerMask,
   return Linecast(start, end, ignored, layerMask, triggers);
 }
 
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+namespace {
+bool SweepSphere(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                 uint32_t layerMask, bool triggers, bool sceneryOnly) {
   PhysicsWorld::Impl& w = FlushedWorld();
   float dirLength = Magnitude(direction);
   float length = std::min(maxDistance, kLongestRay);
@@ -363,11 +371,23 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
   btSphereShape sphere(radius);
   btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-  SweepQuery q(w, layerMask, HitsTriggers(triggers, w));
+  SweepQuery q(w, layerMask, triggers, sceneryOnly);
   w.world->convexSweepTest(&sphere, from, to, q, 0);
   if (!q.best) return false;
   FillHit(hit, *q.best, q.point, q.normal, q.m_closestHitFraction * length, q.tri);
   return true;
+}
+}  // namespace
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+  return SweepSphere(origin, radius, direction, hit, maxDistance, layerMask,
+                     HitsTriggers(triggers, PhysicsWorld::Get().impl()), false);
+}
+
+bool Physics::SphereCastScenery(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                                float maxDistance, uint32_t layerMask) {
+  return SweepSphere(origin, radius, direction, hit, maxDistance, layerMask, false, true);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,

@@ -106,6 +106,12 @@ bool Linecast(const Vec3& start, const Vec3& end, uint32_t layerMask = kDefaultR
 bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                 float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+/// The same sweep passing through every rigid body (cars, props, loose parts and what
+/// rides on them) and through triggers: the hit is the first piece of scenery, a collider
+/// with no body. A camera kept out of walls casts this from inside its car: a sweep that
+/// starts inside a body pays a penetration solve for every body it meets.
+bool SphereCastScenery(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                       float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers);
 /// Colliders touching or inside the sphere, in creation order.
 std::vector<Collider*> OverlapSphere(
     const Vec3& center, float radius, uint32_t layerMask = kAllLayers,

@@ -76,6 +76,23 @@ bool SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, in
   return true;
 }
 
+// Convex against convex: the perturbed passes only where one side is scenery (static or
+// kinematic), plain passes between two moving bodies.
+struct BodyPairCreateFunc : btCollisionAlgorithmCreateFunc {
+  explicit BodyPairCreateFunc(btConvexPenetrationDepthSolver* depth) : plain(depth), perturbed(depth) {
+    perturbed.m_numPerturbationIterations = 3;
+    perturbed.m_minimumPointsPerturbationThreshold = 3;
+  }
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override {
+    const bool scenery = a->getCollisionObject()->isStaticOrKinematicObject() ||
+                         b->getCollisionObject()->isStaticOrKinematicObject();
+    return (scenery ? perturbed : plain).CreateCollisionAlgorithm(info, a, b);
+  }
+  btConvexConvexAlgorithm::CreateFunc plain, perturbed;
+};
+
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(const PhysicsWorld::Impl* w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -200,8 +217,20 @@ PhysicsWorld::Impl::Impl() {
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
   gContactAddedCallback = &SmoothMeshEdges;
   config = std::make_unique<btDefaultCollisionConfiguration>();
+  // A convex shape resting on the ground mesh gets a full contact patch in one step from
+  // three extra perturbed passes per triangle, or it rocks and never falls asleep.
   config->setConvexConvexMultipointIterations(3, 3);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  // Between two moving bodies (hull pieces of cars, loose panels) those passes are most of
+  // the collision work of a pile-up of wrecks and their debris, and the contacts build up
+  // over a few steps as well: plain passes there. Against scenery (a wall, a ramp) the
+  // full patch stays: a crash reads its contact points on the first touch.
+  bodyPairDepth = std::make_unique<btGjkEpaPenetrationDepthSolver>();
+  bodyPairs = std::make_unique<BodyPairCreateFunc>(bodyPairDepth.get());
+  for (int a : {CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE})
+    for (int b : {CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE})
+      if (a != BOX_SHAPE_PROXYTYPE || b != BOX_SHAPE_PROXYTYPE)  // boxes meet boxes in closed form
+        dispatcher->registerCollisionCreateFunc(a, b, bodyPairs.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
@@ -874,6 +903,7 @@ void PhysicsWorld::FixedStep(float dt) {
   // One solver step of exactly dt: the engine owns the fixed-step clock.
   w.world->stepSimulation(dt, 0, dt);
   ++w.steps;
+  w.LimitSpeeds();
   w.WritePoses();
   w.CheckJoints(dt);
   w.GatherContacts();
@@ -1023,6 +1053,16 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     }
     st.preVelocity = ToVec(body.getLinearVelocity());
     st.preAngularVelocity = ToVec(body.getAngularVelocity());
+  }
+}
+
+void PhysicsWorld::Impl::LimitSpeeds() {
+  for (Rigidbody* rb : bodies) {
+    BodyState& st = *rb->State();
+    if (!st.body || rb->isKinematic() || std::isinf(rb->maxLinearVelocity())) continue;
+    const btVector3 v = st.body->getLinearVelocity();
+    const float limit = rb->maxLinearVelocity();
+    if (v.length2() > limit * limit) st.body->setLinearVelocity(v * (limit / v.length()));
   }
 }
 

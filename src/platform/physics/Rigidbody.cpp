@@ -53,6 +53,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       linearDrag(o.linearDrag),
       rotationalDrag(o.rotationalDrag),
       maxSpin(o.maxSpin),
+      maxSpeed(o.maxSpeed),
       kinematic(o.kinematic),
       gravityOn(o.gravityOn),
       collisions(o.collisions),
@@ -92,6 +93,7 @@ void Rigidbody::SetMass(float kilograms) {
 void Rigidbody::SetDrag(float value) { linearDrag = std::max(0.0f, value); }
 void Rigidbody::SetAngularDrag(float value) { rotationalDrag = std::max(0.0f, value); }
 void Rigidbody::SetMaxAngularVelocity(float value) { maxSpin = std::max(0.0f, value); }
+void Rigidbody::SetMaxLinearVelocity(float value) { maxSpeed = std::max(0.0f, value); }
 
 Vec3 Rigidbody::velocity() const {
   return state->body ? ToVec(state->body->getLinearVelocity()) : pendingVelocity;
@@ -173,8 +175,28 @@ void Rigidbody::ResetCenterOfMass() {
   if (auto* w = WorldOf(*state)) w->MarkBody(*state);
 }
 
+namespace {
+// The centre of mass that pushes and point velocities are measured from. A body that game
+// code has just put somewhere new (its transform set, or a move queued) is already there
+// for the game, while the solver holds the old pose until the next step takes the move in:
+// a suspension pushing at its wheels' new places would otherwise get a lever as long as the
+// jump (150 m for a car reset across the yard) and spin the car at tens of radians a second
+// in one step, flinging whatever hangs on it.
+btVector3 PushCentre(const Rigidbody& rb, const BodyState& st) {
+  const Transform& t = rb.transform();
+  const bool moved = ChainHash(&t, nullptr) != st.chainHash;
+  if (!moved && !st.hasMovePosition && !st.hasMoveRotation) return st.body->getCenterOfMassPosition();
+  const btTransform origin = BodyOrigin(st);
+  Vec3 p = moved ? t.position() : ToVec(origin.getOrigin());
+  Quat q = moved ? t.rotation() : ToQuat(origin.getRotation());
+  if (st.hasMovePosition) p = st.movePosition;
+  if (st.hasMoveRotation) q = st.moveRotation;
+  return ToBt(p + q * st.com);
+}
+}  // namespace
+
 Vec3 Rigidbody::worldCenterOfMass() const {
-  if (state->body) return ToVec(state->body->getCenterOfMassPosition());
+  if (state->body) return ToVec(PushCentre(*this, *state));
   return transform().TransformPoint(centerOfMass());
 }
 
@@ -263,7 +285,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
   if (!state->body || kinematic) return;
   btRigidBody& body = *state->body;
   btVector3 f = ToBt(force);
-  btVector3 rel = ToBt(position) - body.getCenterOfMassPosition();
+  btVector3 rel = ToBt(position) - PushCentre(*this, *state);
   switch (mode) {
     case ForceMode::Force:
       body.applyForce(f, rel);
@@ -322,7 +344,7 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
 Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
   if (!state->body) return Vec3(0, 0, 0);
   const btRigidBody& body = *state->body;
-  return ToVec(body.getVelocityInLocalPoint(ToBt(worldPoint) - body.getCenterOfMassPosition()));
+  return ToVec(body.getVelocityInLocalPoint(ToBt(worldPoint) - PushCentre(*this, *state)));
 }
 
 Vec3 Rigidbody::GetRelativePointVelocity(const Vec3& localPoint) const {

@@ -9,6 +9,7 @@
 // The transform always holds the pose of the last physics step; the renderer draws a
 // moving body between its last two steps (see DrawnPoses), and a teleport is drawn at once
 // where the body was put.
+#include <limits>
 #include <cstdint>
 #include <memory>
 
@@ -79,6 +80,11 @@ class Rigidbody : public Component {
   /// Cap on the spin rate, radians per second. Default 7.
   float maxAngularVelocity() const { return maxSpin; }
   void SetMaxAngularVelocity(float radiansPerSecond);
+  /// Cap on the speed a step may leave the body with, metres per second. Default: none.
+  /// Loose debris carries one, so a piece the solver squeezes out from between a car and
+  /// the road cannot leave faster than anything in the game really moves.
+  float maxLinearVelocity() const { return maxSpeed; }
+  void SetMaxLinearVelocity(float metresPerSecond);
 
   /// A kinematic body ignores forces and gravity and is moved only by its transform or by
   /// MovePosition / MoveRotation.
@@ -152,6 +158,7 @@ class Rigidbody : public Component {
   float linearDrag = 0.0f;
   float rotationalDrag = 0.05f;
   float maxSpin = 7.0f;
+  float maxSpeed = std::numeric_limits<float>::infinity();
   bool kinematic = false;
   bool gravityOn = true;
   bool collisions = true;

@@ -41,6 +41,17 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   rotation = t.rotation() * AngleAxis(steerAngle, kVecUp) * AngleAxis(spinAngle, kVecRight);
 }
 
+bool WheelCollider::GetPoseInParent(Vec3& position, Quat& rotation) const {
+  const Transform& t = transform();
+  const Transform* parent = t.parent();
+  if (!parent || parent->lossyScale() != Vec3(1, 1, 1)) return false;
+  const Quat q = t.localRotation();
+  const float travel = std::max(0.0f, suspensionDistance);
+  position = t.localPosition() + q * (t.localScale() * center) - q * kVecUp * (travel - compression);
+  rotation = q * AngleAxis(steerAngle, kVecUp) * AngleAxis(spinAngle, kVecRight);
+  return true;
+}
+
 void WheelCollider::Simulate(float dt) {
   ColliderState& st = *State();
   BodyState* bs = st.body;
@@ -93,11 +104,16 @@ void WheelCollider::Simulate(float dt) {
     float along = Dot(v, forward), across = Dot(v, side);
     // Mass this wheel may stop in one step along a direction: the body's mass as felt at the
     // contact point (roll and pitch make it lighter there than the whole car), shared by the
-    // body's wheels. More than that overshoots and rocks the car.
+    // body's wheels. More than that overshoots and rocks the car. On a loose body (a panel
+    // or a bumper lying on the road) the tread and the piece meet halfway: the piece's own
+    // lightness counts too, or the force sized for the car would hit a 20 kg bumper many
+    // times over, flip its motion every step and build it up to hundreds of metres a second.
     const float wheelCount = static_cast<float>(std::max<size_t>(bs->wheels.size(), 1));
+    const btRigidBody* groundBody = ground && !ground->isKinematic() ? ground->State()->body.get() : nullptr;
     auto stoppable = [&](const Vec3& dir) {
-      float denominator = bs->body->computeImpulseDenominator(ToBt(hit.point), ToBt(dir));
-      return denominator > 0 ? 1.0f / denominator / wheelCount : 0.0f;
+      float denominator = bs->body->computeImpulseDenominator(ToBt(hit.point), ToBt(dir)) * wheelCount;
+      if (groundBody) denominator += groundBody->computeImpulseDenominator(ToBt(hit.point), ToBt(dir));
+      return denominator > 0 ? 1.0f / denominator : 0.0f;
     };
 
     // Longitudinal: the force that makes the tread match the ground this step, limited by

@@ -85,6 +85,10 @@ class WheelCollider : public Collider {
   /// World pose of the visible wheel: centre on the compressed suspension, turned by the
   /// steer angle and the accumulated spin.
   void GetWorldPose(Vec3& position, Quat& rotation) const;
+  /// The same pose in the space of this collider's parent, for a wheel mesh that shares the
+  /// parent: no world matrices to build and none to invert. False (nothing written) when
+  /// the collider has no parent or the parent is scaled, where only the world pose holds.
+  bool GetPoseInParent(Vec3& position, Quat& rotation) const;
   /// Share of the car's mass that rests on this wheel, kilograms.
   float sprungMass() const { return sprung; }
 

@@ -1,5 +1,8 @@
 #pragma once
 // Inside the physics module only: the world's private state, shared by the module's files.
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -18,6 +21,9 @@ struct PhysicsWorld::Impl {
 
   // --- Bullet --------------------------------------------------------------------------
   std::unique_ptr<btDefaultCollisionConfiguration> config;
+  // Convex pairs between bodies, without the extra perturbed passes (see the constructor).
+  std::unique_ptr<btConvexPenetrationDepthSolver> bodyPairDepth;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> bodyPairs;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -123,6 +129,8 @@ struct PhysicsWorld::Impl {
   void SyncTransforms();
   void PreStep(float dt);
   void WritePoses();
+  /// Brings bodies with a speed cap back under it after the solve.
+  void LimitSpeeds();
   /// Hands the bodies the step moved, with where they started, to the drawn poses.
   void PublishMoved();
   void CheckJoints(float dt);

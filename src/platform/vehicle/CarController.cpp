@@ -135,6 +135,12 @@ void CarController::Update() {
     if (!w || !mesh) continue;
     Vec3 position;
     Quat rotation;
+    // Most cars hang the wheel meshes beside their colliders: set them in the car's space.
+    if (mesh->parent() == w->transform().parent() && w->GetPoseInParent(position, rotation)) {
+      mesh->SetLocalPosition(position);
+      mesh->SetLocalRotation(rotation);
+      continue;
+    }
     w->GetWorldPose(position, rotation);
     mesh->SetPositionAndRotation(position, rotation);
   }

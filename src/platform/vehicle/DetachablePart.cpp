@@ -47,6 +47,7 @@ void DetachablePart::Detach(bool makeJoint) {
     if (!rb) {
       rb = gameObject().AddComponent<Rigidbody>();
       rb->SetMass(mass);
+      rb->SetMaxLinearVelocity(vehicle_detail::kLoosePartTopSpeed);
       partBody = rb;
     } else {
       rb->SetEnabled(true);

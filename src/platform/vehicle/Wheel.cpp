@@ -52,6 +52,7 @@ Rigidbody& WheelMount::Loosen(Component& part, const Rigidbody* car, float mass,
   if (!rb) {
     rb = part.gameObject().AddComponent<Rigidbody>();
     rb->SetMass(mass);
+    rb->SetMaxLinearVelocity(kLoosePartTopSpeed);
     looseBody = rb;
   } else {
     rb->SetEnabled(true);

@@ -129,6 +129,26 @@ TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
   EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
 }
 
+// The follow camera's cast: it starts inside a car and passes through every body on its
+// way (the car, a crate, a trigger riding it) to stop at the first piece of scenery.
+TEST_F(QueryTest, SceneryCastPassesThroughBodiesAndStopsAtScenery) {
+  Ground();
+  GameObject* car = Box("car", {0, 5, 0}, 1500, {2, 1, 4});
+  car->GetComponent<Rigidbody>()->SetKinematic(true);
+  GameObject* crate = Box("crate", {0, 2.5f, 0}, 10, {1, 1, 1});
+  crate->GetComponent<Rigidbody>()->SetKinematic(true);
+  GameObject* zone = GameObject::Create("zone", &car->transform());
+  zone->AddComponent<BoxCollider>()->SetTrigger(true);
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCastScenery({0, 5, 0}, 0.3f, kVecDown, hit, 20));
+  EXPECT_NEAR(hit.distance, 4.7f, 0.02f) << "the ground, not the car or the crate";
+  EXPECT_FALSE(hit.rigidbody);
+  ASSERT_TRUE(Physics::SphereCast({0, 5, 0}, 0.3f, kVecDown, hit, 20));
+  EXPECT_TRUE(hit.rigidbody) << "the ordinary sweep stops at the first body";
+  EXPECT_FALSE(Physics::SphereCastScenery({0, 5, 0}, 0.3f, kVecDown, hit, 4.5f)) << "too short for the ground";
+}
+
 TEST_F(QueryTest, BoundsAndClosestPointsOfEachShape) {
   GameObject* box = GameObject::Create("box");
   box->transform().SetPosition({10, 0, 0});

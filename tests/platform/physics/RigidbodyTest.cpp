@@ -3,6 +3,7 @@
 
 #include "PhysicsTestScene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace cc::test {
 namespace {
@@ -33,6 +34,31 @@ TEST_F(RigidbodyTest, DroppedBoxSettlesAtRestOnBoxAndMeshGround) {
     EXPECT_TRUE(rb->IsSleeping()) << "a box at rest falls asleep";
     EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
   }
+}
+
+// Two moving bodies meet with plain contact passes (only scenery gets the extra perturbed
+// ones): a panel dropped on a wreck's hull still comes to rest on it and both fall asleep.
+TEST_F(RigidbodyTest, APanelDroppedOnAHullBodySettlesOnItAndSleeps) {
+  GameObject::Create("ground")->AddComponent<MeshCollider>()->SetMesh(Quad(0, 50));
+  GameObject* wreck = GameObject::Create("wreck");
+  wreck->transform().SetPosition({0, 0.4f, 0});
+  auto hull = std::make_shared<CollisionMesh>();
+  for (float x : {-0.9f, 0.9f})
+    for (float y : {-0.4f, 0.4f})
+      for (float z : {-2.2f, 2.2f}) hull->vertices.push_back({x, y, z});
+  auto* hullCollider = wreck->AddComponent<MeshCollider>();
+  hullCollider->SetConvex(true);
+  hullCollider->SetMesh(hull);
+  wreck->AddComponent<Rigidbody>()->SetMass(1500);
+  GameObject* panel = Box("panel", {0.2f, 1.5f, 0.5f}, 20, {1.2f, 0.05f, 1.0f});
+  panel->transform().SetEulerAngles({0, 20, 0});
+  Simulate(4);
+  Rigidbody* rb = panel->GetComponent<Rigidbody>();
+  EXPECT_NEAR(panel->transform().position().y, 0.825f, 0.03f) << "lies on the hull's top";
+  EXPECT_LT(Magnitude(rb->velocity()), 0.05f);
+  Simulate(3);
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_TRUE(wreck->GetComponent<Rigidbody>()->IsSleeping());
 }
 
 TEST_F(RigidbodyTest, UpwardGravityMakesALooseBodyRiseAtOneMetrePerSecondSquared) {

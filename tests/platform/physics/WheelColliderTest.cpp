@@ -53,6 +53,29 @@ TEST_F(WheelColliderTest, CarRestsOnItsSuspension) {
   }
 }
 
+// The wheel meshes are placed in the car's own space; that pose is the world pose seen
+// from the car, steered, spun and on a turned, tilted car. A scaled car keeps the world path.
+TEST_F(WheelColliderTest, PoseInTheCarsSpaceMatchesTheWorldPose) {
+  Ground();
+  BuildCar({0, 1, 0});
+  car->transform().SetRotation(Euler(8, 35, -5));
+  wheels[0]->steerAngle = 20;
+  wheels[0]->motorTorque = 300;
+  Simulate(0.5f);
+  for (WheelCollider* w : wheels) {
+    Vec3 worldP, localP;
+    Quat worldQ, localQ;
+    w->GetWorldPose(worldP, worldQ);
+    ASSERT_TRUE(w->GetPoseInParent(localP, localQ));
+    EXPECT_LT(Distance(car->transform().TransformPoint(localP), worldP), 1e-4f);
+    EXPECT_GT(std::fabs(glm::dot(car->transform().rotation() * localQ, worldQ)), 0.99999f);
+  }
+  car->transform().SetLocalScale(Vec3(2, 2, 2));
+  Vec3 p;
+  Quat q;
+  EXPECT_FALSE(wheels[0]->GetPoseInParent(p, q));
+}
+
 TEST_F(WheelColliderTest, MotorDrivesBrakeStopsSteeringTurns) {
   Ground();
   BuildCar({0, 1, 0});
