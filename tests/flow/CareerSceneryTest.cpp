@@ -142,7 +142,7 @@ TEST(CareerScenery, EveryLevelIsWalledInByHillsAndItsDressingKeepsOffTheCourse) 
 // The batches the dressing draws with, by object name.
 const char* const kDressingBatches[] = {"TreeTrunks", "TreeCrowns", "BrickWalls", "RenderedWalls", "Barns", "Sheds",
                                         "Roofs",      "BuildingTrim", "Doors",   "Awnings",       "RollerDoors", "Windows",
-                                        "Fences"};
+                                        "Fences",     "TowerTrim"};
 
 const Mesh* BatchMesh(test::GameHarness& h, const char* name) {
   GameObject* go = h.Find(name);
@@ -256,7 +256,7 @@ TEST(CareerScenery, TowersKeepTheirBoxesAndTheirFinishHugsTheWalls) {
       Vec3 canopyAt{0};
     };
     std::vector<Seen> seen(towers.size());
-    for (const char* name : {"Windows", "BuildingTrim", "Doors", "LampPosts", "Sheds", "Roofs"}) {
+    for (const char* name : {"Windows", "TowerTrim", "Doors", "LampPosts", "Sheds", "Roofs"}) {
       const Mesh* m = BatchMesh(h, name);
       ASSERT_NE(m, nullptr) << name;
       const bool glass = name == std::string("Windows");

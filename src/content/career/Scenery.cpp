@@ -772,16 +772,31 @@ void AddBlock(MeshBatch& batch, const Lot& lot, const Vec3& centre, const Vec3& 
 
 // A window on a wall: dark glass set back in a frame, with a sill, and glazing bars when
 // `bars`. `centre` is on the wall's face, `out` the face's outward direction and `along`
-// the wall's horizontal direction.
+// the wall's horizontal direction. A `lean` window (the thousands up a tower, seen from the
+// street far below) is glass over a frame plate, with a sill of two faces and its bars: a
+// third of the triangles, which a level's towers need to draw at speed.
 void AddWindow(Dressing& d, const Vec3& centre, const Vec3& out, const Vec3& along, float width, float height, bool bars,
-               const Color& frame = Color::White()) {
+               const Color& frame = Color::White(), bool lean = false) {
   constexpr float kFrame = 0.1f, kProud = 0.1f, kGlass = 0.025f;
   const Vec3 up = kVecUp;
   const float hw = width * 0.5f, hh = height * 0.5f;
+  auto P = [&](const Vec3& base, float x, float y) { return base + along * x + up * y; };
+  if (lean) {
+    d.trim.AddPane(centre + out * 0.02f, out, up, width + 2 * kFrame, height + 2 * kFrame, frame);
+    d.windows.AddPane(centre + out * 0.04f, out, up, width, height);
+    const float sw = hw + 0.18f, top = -hh - kFrame, bottom = top - 0.08f;
+    const Vec3 s0 = centre, s1 = centre + out * 0.2f;
+    d.trim.AddQuad(P(s0, -sw, top), P(s0, sw, top), P(s1, sw, top), P(s1, -sw, top), up, frame);
+    d.trim.AddQuad(P(s1, -sw, bottom), P(s1, sw, bottom), P(s1, sw, top), P(s1, -sw, top), out, Shade(frame, 0.85f));
+    if (bars) {
+      const Vec3 b = centre + out * 0.05f;
+      d.trim.AddQuad(P(b, -0.035f, -hh), P(b, 0.035f, -hh), P(b, 0.035f, hh), P(b, -0.035f, hh), out, frame);
+    }
+    return;
+  }
   d.windows.AddPane(centre + out * kGlass, out, up, width, height);
   // The frame's face, proud of the wall, and its reveals down to the glass.
   const Vec3 f = centre + out * kProud, g = centre + out * kGlass;
-  auto P = [&](const Vec3& base, float x, float y) { return base + along * x + up * y; };
   const float ow = hw + kFrame, oh = hh + kFrame;
   d.trim.AddQuad(P(f, -ow, hh), P(f, ow, hh), P(f, ow, oh), P(f, -ow, oh), out, frame);
   d.trim.AddQuad(P(f, -ow, -oh), P(f, ow, -oh), P(f, ow, -hh), P(f, -ow, -hh), out, frame);
@@ -880,6 +895,7 @@ struct WindowRow {
   float spacing = 3.2f;
   bool bars = true;
   Color frame = Color::White();
+  bool lean = false;
 };
 
 void WindowsAcross(Dressing& d, float wallLength, const Vec3& wallCentre, const Vec3& out, const Vec3& along,
@@ -888,7 +904,7 @@ void WindowsAcross(Dressing& d, float wallLength, const Vec3& wallCentre, const 
   for (int i = 0; i < count; ++i) {
     const float x = ((static_cast<float>(i) + 0.5f) / static_cast<float>(count) - 0.5f) * (static_cast<float>(count) * row.spacing);
     if (x > skipFrom && x < skipTo) continue;
-    AddWindow(d, wallCentre + along * x + Vec3(0, row.y, 0), out, along, row.width, row.height, row.bars, row.frame);
+    AddWindow(d, wallCentre + along * x + Vec3(0, row.y, 0), out, along, row.width, row.height, row.bars, row.frame, row.lean);
   }
 }
 
@@ -1217,9 +1233,9 @@ void AddTowerFinish(Dressing& d, const TowerSettings& t) {
   const Lot& lot = p.lot;
   Dice dice(t.seed * 31u + 5);
   WindowRow row{0};
-  if (t.walls == Surface::Brick) row = {0, 1.3f, 1.7f, 2.8f, true, Color::White()};
-  else if (t.walls == Surface::Metal) row = {0, 2.5f, 1.8f, 3.0f, false, Color(0.34f, 0.36f, 0.4f, 1)};
-  else row = {0, 1.7f, 1.6f, 3.2f, false, Color(0.84f, 0.84f, 0.82f, 1)};
+  if (t.walls == Surface::Brick) row = {0, 1.3f, 1.7f, 3.0f, true, Color::White(), true};
+  else if (t.walls == Surface::Metal) row = {0, 2.8f, 1.8f, 3.4f, false, Color(0.34f, 0.36f, 0.4f, 1), true};
+  else row = {0, 1.7f, 1.6f, 3.4f, false, Color(0.84f, 0.84f, 0.82f, 1), true};
   row.height = std::min(row.height, p.storey - 1.1f);
   for (const TowerFace& f : TowerFaces(p)) {
     const Vec3 foot = f.lot.foot;
@@ -1416,6 +1432,20 @@ void Finish(Dressing& d, Transform* parent) {
   unshadowed(d.tyres.Build("TyreStacks", SurfaceMaterial(Surface::Tread, {Color::White(), 1}), parent));
 }
 
+// The towers' finish merged into `d`, all but their trim: a level's towers hold a couple of
+// thousand framed windows, more triangles than the rest of the dressing's trim, so their
+// trim draws apart and casts no shadow (a sill's shadow up a tower is thinner than a
+// shadow map texel there and only flickers).
+void FinishTowers(Dressing& d, const std::vector<TowerSettings>& towers, Transform* parent) {
+  if (towers.empty()) return;
+  Dressing t;
+  for (const TowerSettings& tower : towers) AddTowerFinish(t, tower);
+  for (auto [from, to] : {std::pair{&t.windows, &d.windows}, std::pair{&t.doors, &d.doors}, std::pair{&t.posts, &d.posts},
+                          std::pair{&t.sheet, &d.sheet}, std::pair{&t.roofs, &d.roofs}})
+    if (!from->empty()) to->Add(from->Target(), Vec3(0));
+  if (GameObject* trim = t.trim.Build("TowerTrim", TrimLook(), parent)) trim->GetComponent<MeshRenderer>()->castShadows = false;
+}
+
 void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
   Dressing d;
   Dice dice(w.seed * 7919u + 3);
@@ -1533,7 +1563,7 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       }
     }
   }
-  for (const TowerSettings& tower : w.towers) AddTowerFinish(d, tower);
+  FinishTowers(d, w.towers, parent);
   Finish(d, parent);
 }
 
@@ -1553,7 +1583,7 @@ void AddTowerWalls(MeshBatch& walls, const TowerSettings& tower) {
 
 void BuildTowerFinish(const std::vector<TowerSettings>& towers, Transform* parent) {
   Dressing d;
-  for (const TowerSettings& tower : towers) AddTowerFinish(d, tower);
+  FinishTowers(d, towers, parent);
   Finish(d, parent);
 }
 
