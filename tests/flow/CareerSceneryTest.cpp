@@ -142,7 +142,7 @@ TEST(CareerScenery, EveryLevelIsWalledInByHillsAndItsDressingKeepsOffTheCourse) 
 // The batches the dressing draws with, by object name.
 const char* const kDressingBatches[] = {"TreeTrunks", "TreeCrowns", "BrickWalls", "RenderedWalls", "Barns", "Sheds",
                                         "Roofs",      "BuildingTrim", "Doors",   "Awnings",       "RollerDoors", "Windows",
-                                        "Fences"};
+                                        "Fences",     "TowerTrim"};
 
 const Mesh* BatchMesh(test::GameHarness& h, const char* name) {
   GameObject* go = h.Find(name);
@@ -213,6 +213,100 @@ TEST(CareerScenery, ShowcaseBuildsEveryKindWithFacesTheCameraSees) {
     }
     if (p.what == std::string("house") || p.what == std::string("barn")) {
       EXPECT_GT(roofArea, p.size.x * p.size.z);
+    }
+  }
+}
+
+// The track's towers: the level's box stays the collider, exactly; the finish hugs the
+// walls (glass just proud of them, never buried, nothing upstairs standing off the wall),
+// only the entrance canopy reaches out, over the front that looks at the nearest road, and
+// the roof's furniture stays on the roof.
+TEST(CareerScenery, TowersKeepTheirBoxesAndTheirFinishHugsTheWalls) {
+  for (int n : {6, 12, 16}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    test::HarnessOptions o;
+    o.startScene = -1;
+    test::GameHarness h(o);
+    std::optional<content::career::LevelData> level = content::career::LoadLevel(n);
+    ASSERT_TRUE(level.has_value());
+    GameObject* track = content::career::BuildTrack(*level);
+    std::vector<const content::career::TrackPiece*> roads, boxes;
+    for (const content::career::TrackPiece& piece : level->track) {
+      if (piece.kind == content::career::TrackPieceKind::Road) roads.push_back(&piece);
+      else if (piece.size.y >= 4.5f && std::min(piece.size.x, piece.size.z) >= 5) boxes.push_back(&piece);
+    }
+    struct Tower {
+      Vec3 at, size;
+      Quat turn;
+    };
+    std::vector<Tower> towers;
+    for (BoxCollider* box : track->GetComponentsInChildren<BoxCollider>()) {
+      if (box->gameObject().name != "Building" || !box->gameObject().GetComponent<MeshFilter>()) continue;
+      towers.push_back({box->transform().position(), box->size(), box->transform().rotation()});
+    }
+    ASSERT_EQ(towers.size(), boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_LT(Distance(towers[i].at, boxes[i]->center), 1e-3f);
+      EXPECT_EQ(towers[i].size, boxes[i]->size);
+    }
+
+    // Each vertex of the finish, in the frame of the tower it stands on.
+    struct Seen {
+      int panes = 0, canopy = 0;
+      Vec3 canopyAt{0};
+    };
+    std::vector<Seen> seen(towers.size());
+    for (const char* name : {"Windows", "TowerTrim", "Doors", "LampPosts", "Sheds", "Roofs"}) {
+      const Mesh* m = BatchMesh(h, name);
+      ASSERT_NE(m, nullptr) << name;
+      const bool glass = name == std::string("Windows");
+      for (const Vec3& v : m->vertices) {
+        for (size_t t = 0; t < towers.size(); ++t) {
+          const Tower& tw = towers[t];
+          const Vec3 l = Inverse(tw.turn) * (v - tw.at), half = tw.size * 0.5f;
+          const float out = std::max(std::abs(l.x) - half.x, std::abs(l.z) - half.z);
+          if (out > 3 || l.y < -half.y - 0.5f || l.y > half.y + 10) continue;
+          SCOPED_TRACE(std::string(name) + " by the tower at " + std::to_string(tw.at.x) + ", " + std::to_string(tw.at.z));
+          // Door jambs reach a hand into the ground.
+          ASSERT_GE(l.y, -half.y - 0.1f) << v.x << ", " << v.y << ", " << v.z << " out " << out;
+          ASSERT_LE(out, 1.35f) << "reaches out " << out << " m at height " << l.y + half.y;
+          if (l.y > half.y + 0.01f) {
+            ASSERT_LE(out, 0.1f) << "off the roof at height " << l.y + half.y;
+          } else if (l.y > -half.y + 4.6f) {
+            ASSERT_LE(out, 0.3f) << "stands off the wall at height " << l.y + half.y << " local " << l.x << ", " << l.z << " half " << half.x << ", " << half.y << ", " << half.z;
+          }
+          if (glass && l.y < half.y) {
+            ASSERT_GE(out, 0.01f) << "glass in the wall at height " << l.y + half.y;
+            ++seen[t].panes;
+          }
+          if (out > 0.8f) {
+            ++seen[t].canopy;
+            seen[t].canopyAt += tw.turn * Vec3(l.x, 0, l.z);
+          }
+        }
+      }
+    }
+    for (size_t t = 0; t < towers.size(); ++t) {
+      const Tower& tw = towers[t];
+      SCOPED_TRACE("the tower at " + std::to_string(tw.at.x) + ", " + std::to_string(tw.at.z));
+      EXPECT_GE(seen[t].panes, 4 * 4);
+      ASSERT_GT(seen[t].canopy, 0);
+      // The canopy's side of the tower looks towards the nearest road, which it never reaches.
+      const Vec3 canopy = tw.at + seen[t].canopyAt / static_cast<float>(seen[t].canopy);
+      float nearest = 1e30f;
+      Vec3 towards(0);
+      for (const content::career::TrackPiece* road : roads) {
+        const Vec3 a(road->from.x, 0, road->from.z), b(road->to.x, 0, road->to.z), p(tw.at.x, 0, tw.at.z);
+        const float d = DistanceToSegment(p, a, b);
+        if (d < nearest) {
+          nearest = d;
+          const Vec3 ab = b - a;
+          towards = a + ab * Clamp01(Dot(p - a, ab) / Dot(ab, ab)) - p;
+        }
+        EXPECT_GT(DistanceToSegment(Vec3(canopy.x, 0, canopy.z), a, b), road->width * 0.5f + 1);
+      }
+      const Vec3 side = Vec3(canopy.x - tw.at.x, 0, canopy.z - tw.at.z);
+      EXPECT_GT(Dot(Normalized(side), Normalized(towards)), 0.5f);
     }
   }
 }

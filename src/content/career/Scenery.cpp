@@ -4,7 +4,8 @@
 //   The edge of the world   hills round the ground and the barriers along its edge
 //   Dressing: shapes        the batches of a level's dressing, trunks, fir tiers, leaf clumps
 //   Dressing: trees         broadleaf, fir, poplar and bush
-//   Dressing: buildings     walls, roofs, windows and doors; house, shop, flats, warehouse, barn
+//   Dressing: buildings     walls, roofs, windows and doors; house, shop, flats, warehouse, barn;
+//                           the finish of the track's towers
 //   Dressing: placement     streets along the ground's sides, groves, the hill forest, roadside posts
 //   Showcase                one of everything for the scenery test scene
 #include "content/career/Scenery.h"
@@ -105,12 +106,17 @@ void MeshBatch::AddPane(const Vec3& centre, const Vec3& outward, const Vec3& up,
   AddQuad(centre - across - rise, centre + across - rise, centre + across + rise, centre - across + rise, outward, tint);
 }
 
-GameObject* MeshBatch::Build(const char* name, const std::shared_ptr<Material>& material, Transform* parent) {
-  if (empty()) return nullptr;
+std::shared_ptr<Mesh> MeshBatch::TakeMesh(const char* name) {
   std::shared_ptr<Mesh> finished = std::exchange(mesh, std::make_shared<Mesh>());
   finished->name = name;
   finished->RecalculateBounds();
   finished->MarkDirty();
+  return finished;
+}
+
+GameObject* MeshBatch::Build(const char* name, const std::shared_ptr<Material>& material, Transform* parent) {
+  if (empty()) return nullptr;
+  std::shared_ptr<Mesh> finished = TakeMesh(name);
   GameObject* go = GameObject::Create(name, parent);
   go->AddComponent<MeshFilter>(finished);
   go->AddComponent<MeshRenderer>(material);
@@ -766,16 +772,31 @@ void AddBlock(MeshBatch& batch, const Lot& lot, const Vec3& centre, const Vec3& 
 
 // A window on a wall: dark glass set back in a frame, with a sill, and glazing bars when
 // `bars`. `centre` is on the wall's face, `out` the face's outward direction and `along`
-// the wall's horizontal direction.
+// the wall's horizontal direction. A `lean` window (the thousands up a tower, seen from the
+// street far below) is glass over a frame plate, with a sill of two faces and its bars: a
+// third of the triangles, which a level's towers need to draw at speed.
 void AddWindow(Dressing& d, const Vec3& centre, const Vec3& out, const Vec3& along, float width, float height, bool bars,
-               const Color& frame = Color::White()) {
+               const Color& frame = Color::White(), bool lean = false) {
   constexpr float kFrame = 0.1f, kProud = 0.1f, kGlass = 0.025f;
   const Vec3 up = kVecUp;
   const float hw = width * 0.5f, hh = height * 0.5f;
+  auto P = [&](const Vec3& base, float x, float y) { return base + along * x + up * y; };
+  if (lean) {
+    d.trim.AddPane(centre + out * 0.02f, out, up, width + 2 * kFrame, height + 2 * kFrame, frame);
+    d.windows.AddPane(centre + out * 0.04f, out, up, width, height);
+    const float sw = hw + 0.18f, top = -hh - kFrame, bottom = top - 0.08f;
+    const Vec3 s0 = centre, s1 = centre + out * 0.2f;
+    d.trim.AddQuad(P(s0, -sw, top), P(s0, sw, top), P(s1, sw, top), P(s1, -sw, top), up, frame);
+    d.trim.AddQuad(P(s1, -sw, bottom), P(s1, sw, bottom), P(s1, sw, top), P(s1, -sw, top), out, Shade(frame, 0.85f));
+    if (bars) {
+      const Vec3 b = centre + out * 0.05f;
+      d.trim.AddQuad(P(b, -0.035f, -hh), P(b, 0.035f, -hh), P(b, 0.035f, hh), P(b, -0.035f, hh), out, frame);
+    }
+    return;
+  }
   d.windows.AddPane(centre + out * kGlass, out, up, width, height);
   // The frame's face, proud of the wall, and its reveals down to the glass.
   const Vec3 f = centre + out * kProud, g = centre + out * kGlass;
-  auto P = [&](const Vec3& base, float x, float y) { return base + along * x + up * y; };
   const float ow = hw + kFrame, oh = hh + kFrame;
   d.trim.AddQuad(P(f, -ow, hh), P(f, ow, hh), P(f, ow, oh), P(f, -ow, oh), out, frame);
   d.trim.AddQuad(P(f, -ow, -oh), P(f, ow, -oh), P(f, ow, -hh), P(f, -ow, -hh), out, frame);
@@ -873,6 +894,8 @@ struct WindowRow {
   float width = 1.3f, height = 1.4f;
   float spacing = 3.2f;
   bool bars = true;
+  Color frame = Color::White();
+  bool lean = false;
 };
 
 void WindowsAcross(Dressing& d, float wallLength, const Vec3& wallCentre, const Vec3& out, const Vec3& along,
@@ -881,7 +904,7 @@ void WindowsAcross(Dressing& d, float wallLength, const Vec3& wallCentre, const 
   for (int i = 0; i < count; ++i) {
     const float x = ((static_cast<float>(i) + 0.5f) / static_cast<float>(count) - 0.5f) * (static_cast<float>(count) * row.spacing);
     if (x > skipFrom && x < skipTo) continue;
-    AddWindow(d, wallCentre + along * x + Vec3(0, row.y, 0), out, along, row.width, row.height, row.bars);
+    AddWindow(d, wallCentre + along * x + Vec3(0, row.y, 0), out, along, row.width, row.height, row.bars, row.frame, row.lean);
   }
 }
 
@@ -1097,6 +1120,192 @@ void AddBuilding(Dressing& d, BuildingKind kind, const Vec3& size, const Lot& lo
   solid->AddComponent<BoxCollider>()->SetSize(size);
 }
 
+// A tall building of the track, laid out the same way for its walls and its finish: the
+// box's frame turned so its front (+z) looks at the course.
+struct TowerPlan {
+  Lot lot;
+  float width = 10, depth = 10, height = 10;  // along the front, front to back, up
+  float groundFloor = 4.2f;                   // the shop front's height
+  int storeys = 0;                            // above the ground floor
+  float storey = 3.2f;
+  bool entranceEveryFace = false;
+  // On the roof, in the lot's frame: the stair housing (zero size: none) and the water
+  // tank (zero radius: none).
+  Vec3 housing{0}, housingSize{0};
+  Vec3 tank{0};
+  float tankRadius = 0;
+};
+
+constexpr float kParapet = 0.9f, kParapetThick = 0.25f;
+
+TowerPlan PlanTower(const TowerSettings& t) {
+  TowerPlan p;
+  const Quat box = Euler(0, t.yaw, 0);
+  const bool known = SqrMagnitude(t.front) > 0.25f;
+  const Vec3 front = known ? t.front : kVecForward;
+  const bool frontAlongX = std::abs(front.x) > std::abs(front.z);
+  const Vec3 axis = frontAlongX ? Vec3(front.x > 0 ? 1.0f : -1.0f, 0, 0) : Vec3(0, 0, front.z < 0 ? -1.0f : 1.0f);
+  p.lot.turn = box * LookRotation(axis);
+  p.lot.right = p.lot.turn * kVecRight;
+  p.lot.ahead = p.lot.turn * kVecForward;
+  p.lot.foot = t.centre + Vec3(0, -t.size.y * 0.5f, 0);
+  p.width = frontAlongX ? t.size.z : t.size.x;
+  p.depth = frontAlongX ? t.size.x : t.size.z;
+  p.height = t.size.y;
+  p.entranceEveryFace = !known;
+  // Storeys of about 3.2 m over a taller ground floor, stretched a little so the top one
+  // ends under the parapet rather than leaving a blank band.
+  p.groundFloor = std::min(4.2f, p.height - 0.8f);
+  const float above = p.height - p.groundFloor - 0.4f;
+  p.storeys = std::max(0, static_cast<int>(std::lround(above / 3.2f)));
+  if (p.storeys > 0) p.storey = above / static_cast<float>(p.storeys);
+  else p.groundFloor = p.height - 0.6f;
+  Dice dice(t.seed);
+  if (p.width >= 8 && p.depth >= 8) {
+    const float side = dice.Unit() < 0.5f ? -1.0f : 1.0f;
+    p.housingSize = Vec3(std::min(3.4f, p.width * 0.3f), 2.6f, std::min(3.8f, p.depth * 0.3f));
+    p.housing = Vec3(side * p.width * dice.Range(0.08f, 0.22f), p.height + 1.3f, -p.depth * 0.2f);
+    if (p.width >= 10 && dice.Unit() < 0.75f) {
+      p.tankRadius = dice.Range(1.1f, 1.5f);
+      // On the other side from the housing and in front of it, so the two never meet.
+      p.tank = Vec3(-side * (p.width * 0.5f - p.tankRadius - 1.2f), p.height, p.depth * dice.Range(0.15f, 0.25f));
+    }
+  }
+  return p;
+}
+
+// The four walls of a tower as lots of their own: foot at the middle of the wall's foot,
+// ahead out of it, and the wall's length.
+struct TowerFace {
+  Lot lot;
+  float length;
+  bool front;
+};
+
+std::vector<TowerFace> TowerFaces(const TowerPlan& p) {
+  std::vector<TowerFace> faces;
+  for (int k = 0; k < 4; ++k) {
+    const Quat turn = Euler(0, 90.0f * static_cast<float>(k), 0);
+    const bool acrossFront = k % 2 == 0;
+    TowerFace f;
+    f.lot.turn = p.lot.turn * turn;
+    f.lot.right = f.lot.turn * kVecRight;
+    f.lot.ahead = f.lot.turn * kVecForward;
+    f.lot.foot = p.lot.foot + f.lot.ahead * ((acrossFront ? p.depth : p.width) * 0.5f);
+    f.length = acrossFront ? p.width : p.depth;
+    f.front = k == 0 || p.entranceEveryFace;
+    faces.push_back(f);
+  }
+  return faces;
+}
+
+// A ground floor of shop windows in a painted frame under a sign board, and glazed doors
+// under a canopy in the middle bay.
+void AddShopFront(Dressing& d, const TowerFace& f, float tall, Dice& dice) {
+  const Lot& lot = f.lot;
+  const Color paint = Pick(dice, kDoorShades);
+  const float inner = f.length - 0.6f;
+  AddBlock(d.doors, lot, Vec3(0, (tall - 0.7f) * 0.5f, 0.05f), Vec3(inner, tall - 0.7f, 0.1f), paint);
+  AddBlock(d.trim, lot, Vec3(0, tall - 0.4f, 0.1f), Vec3(f.length - 0.3f, 0.6f, 0.2f), Color(0.95f, 0.95f, 0.9f, 1));
+  // Stall riser under the glass.
+  AddBlock(d.trim, lot, Vec3(0, 0.3f, 0.13f), Vec3(inner - 0.2f, 0.6f, 0.06f), Shade(paint, 0.7f));
+  const int bays = std::max(1, static_cast<int>(inner / 4.0f)) | 1;
+  const float bay = inner / static_cast<float>(bays);
+  const float doorWide = std::min(2.0f, bay - 0.6f), doorTall = std::min(2.5f, tall - 1.3f);
+  const float glassTall = tall - 0.7f - 0.75f - 0.2f;
+  for (int b = 0; b < bays; ++b) {
+    const float x = (static_cast<float>(b) + 0.5f) * bay - inner * 0.5f;
+    if (b == bays / 2) {
+      AddDoor(d, lot.At(x, 0, 0.1f), lot.ahead, lot.right, doorWide, doorTall, Color::White(), /*glazed=*/true);
+      // A fanlight over the doors and a canopy over both.
+      if (tall - 0.7f - doorTall > 0.9f)
+        d.windows.AddPane(lot.At(x, doorTall + 0.55f, 0.14f), lot.ahead, kVecUp, doorWide, 0.6f);
+      AddBlock(d.trim, lot, Vec3(x, doorTall + 0.25f, 0.7f), Vec3(doorWide + 1.4f, 0.16f, 1.2f), Color(0.75f, 0.76f, 0.78f, 1));
+    } else if (glassTall > 0.8f) {
+      d.windows.AddPane(lot.At(x, 0.75f + glassTall * 0.5f, 0.14f), lot.ahead, kVecUp, bay - 0.35f, glassTall);
+    }
+  }
+}
+
+// The finish of a tower into the dressing's batches; its walls and parapet are the box's.
+void AddTowerFinish(Dressing& d, const TowerSettings& t) {
+  const TowerPlan p = PlanTower(t);
+  const Lot& lot = p.lot;
+  Dice dice(t.seed * 31u + 5);
+  WindowRow row{0};
+  if (t.walls == Surface::Brick) row = {0, 1.3f, 1.7f, 3.0f, true, Color::White(), true};
+  else if (t.walls == Surface::Metal) row = {0, 2.8f, 1.8f, 3.4f, false, Color(0.34f, 0.36f, 0.4f, 1), true};
+  else row = {0, 1.7f, 1.6f, 3.4f, false, Color(0.84f, 0.84f, 0.82f, 1), true};
+  row.height = std::min(row.height, p.storey - 1.1f);
+  for (const TowerFace& f : TowerFaces(p)) {
+    const Vec3 foot = f.lot.foot;
+    if (f.front) {
+      AddShopFront(d, f, p.groundFloor, dice);
+    } else {
+      WindowRow ground = row;
+      ground.y = std::min(1.7f, p.groundFloor * 0.5f);
+      ground.height = std::min(row.height, p.groundFloor - 1.6f);
+      if (ground.height > 0.6f) WindowsAcross(d, f.length, foot, f.lot.ahead, f.lot.right, ground);
+    }
+    for (int s = 0; s < p.storeys; ++s) {
+      WindowRow upper = row;
+      upper.y = p.groundFloor + p.storey * (static_cast<float>(s) + 0.5f) + 0.1f;
+      WindowsAcross(d, f.length, foot, f.lot.ahead, f.lot.right, upper);
+    }
+  }
+  // A band over the ground floor, and the roof: a grey deck inside the parapet and a
+  // coping along its top.
+  const Color band(0.9f, 0.9f, 0.88f, 1);
+  AddBlock(d.trim, lot, Vec3(0, p.groundFloor + 0.12f, 0), Vec3(p.width + 0.16f, 0.24f, p.depth + 0.16f), band);
+  const float hw = p.width * 0.5f - kParapetThick, hd = p.depth * 0.5f - kParapetThick, top = p.height + 0.02f;
+  d.trim.AddQuad(lot.At(-hw, top, -hd), lot.At(hw, top, -hd), lot.At(hw, top, hd), lot.At(-hw, top, hd), kVecUp,
+                 Color(0.42f, 0.42f, 0.44f, 1));
+  const float copeY = p.height + kParapet + 0.04f;
+  for (float s : {-1.0f, 1.0f}) {
+    AddBlock(d.trim, lot, Vec3(0, copeY, s * (p.depth - kParapetThick) * 0.5f), Vec3(p.width + 0.1f, 0.08f, kParapetThick + 0.1f), band);
+    AddBlock(d.trim, lot, Vec3(s * (p.width - kParapetThick) * 0.5f, copeY, 0), Vec3(kParapetThick + 0.1f, 0.08f, p.depth), band);
+  }
+  const Shapes& shapes = SharedShapes();
+  if (p.housingSize.x > 0) {
+    // The housing's door onto the roof, its cap, and the aerials on it.
+    const Vec3 h = p.housing, hs = p.housingSize;
+    AddBlock(d.trim, lot, h + Vec3(0, hs.y * 0.5f + 0.05f, 0), Vec3(hs.x + 0.12f, 0.1f, hs.z + 0.12f), band);
+    d.doors.AddPane(lot.At(h.x, p.height + 1.05f, h.z + hs.z * 0.5f + 0.02f), lot.ahead, kVecUp, 0.9f, 2.0f,
+                    Color(0.35f, 0.37f, 0.4f, 1));
+    const int aerials = 1 + static_cast<int>(dice.Next() % 2);
+    for (int a = 0; a < aerials; ++a) {
+      const float tall = dice.Range(2.5f, 4.5f);
+      const Vec3 base = h + Vec3((a == 0 ? -0.3f : 0.3f) * hs.x, hs.y * 0.5f + 0.1f, (a == 0 ? 0.25f : -0.25f) * hs.z);
+      d.posts.Add(*shapes.pole, lot.At(base.x, base.y + tall * 0.5f, base.z), lot.turn, Vec3(0.07f, tall, 0.07f));
+      for (int bar = 0; bar < 3; ++bar)
+        AddBlock(d.posts, lot, base + Vec3(0, tall * (0.55f + 0.15f * static_cast<float>(bar)), 0),
+                 Vec3(1.2f - 0.3f * static_cast<float>(bar), 0.04f, 0.04f));
+    }
+    // Air-conditioning units in a row in front of the housing, as many as the roof holds.
+    const int units = 1 + static_cast<int>(dice.Next() % 3);
+    for (int u = 0; u < units; ++u) {
+      const float z = h.z + hs.z * 0.5f + 1.0f + 1.4f * static_cast<float>(u);
+      if (z + 0.5f > p.depth * 0.5f - kParapetThick - 0.2f) break;
+      AddBlock(d.trim, lot, Vec3(h.x, p.height + 0.45f, z), Vec3(1.2f, 0.9f, 1.0f), Color(0.72f, 0.73f, 0.74f, 1));
+    }
+  } else {
+    const float tall = dice.Range(2.0f, 3.5f);
+    d.posts.Add(*shapes.pole, lot.At(0, p.height + tall * 0.5f, 0), lot.turn, Vec3(0.07f, tall, 0.07f));
+  }
+  if (p.tankRadius > 0) {
+    // A water tank on a steel stand.
+    const float legs = 1.8f, drum = 2.4f, r = p.tankRadius;
+    for (float x : {-1.0f, 1.0f})
+      for (float z : {-1.0f, 1.0f})
+        AddBlock(d.posts, lot, p.tank + Vec3(x * r * 0.6f, legs * 0.5f, z * r * 0.6f), Vec3(0.14f, legs, 0.14f));
+    AddBlock(d.posts, lot, p.tank + Vec3(0, legs, 0), Vec3(r * 1.5f, 0.12f, r * 1.5f));
+    d.sheet.Add(*shapes.tyre, lot.At(p.tank.x, p.tank.y + legs + drum * 0.5f, p.tank.z), lot.turn, Vec3(2 * r, drum, 2 * r),
+                Color(0.72f, 0.68f, 0.6f, 1));
+    d.roofs.Add(*shapes.tyre, lot.At(p.tank.x, p.tank.y + legs + drum + 0.1f, p.tank.z), lot.turn, Vec3(2 * r + 0.1f, 0.2f, 2 * r + 0.1f),
+                Color(0.55f, 0.55f, 0.58f, 1));
+  }
+}
+
 // A board fence from a to b: posts every couple of metres and a panel of upright planks
 // that reads from both sides.
 void AddFence(Dressing& d, const Vec3& a, const Vec3& b, const Color& tint) {
@@ -1223,6 +1432,20 @@ void Finish(Dressing& d, Transform* parent) {
   unshadowed(d.tyres.Build("TyreStacks", SurfaceMaterial(Surface::Tread, {Color::White(), 1}), parent));
 }
 
+// The towers' finish merged into `d`, all but their trim: a level's towers hold a couple of
+// thousand framed windows, more triangles than the rest of the dressing's trim, so their
+// trim draws apart and casts no shadow (a sill's shadow up a tower is thinner than a
+// shadow map texel there and only flickers).
+void FinishTowers(Dressing& d, const std::vector<TowerSettings>& towers, Transform* parent) {
+  if (towers.empty()) return;
+  Dressing t;
+  for (const TowerSettings& tower : towers) AddTowerFinish(t, tower);
+  for (auto [from, to] : {std::pair{&t.windows, &d.windows}, std::pair{&t.doors, &d.doors}, std::pair{&t.posts, &d.posts},
+                          std::pair{&t.sheet, &d.sheet}, std::pair{&t.roofs, &d.roofs}})
+    if (!from->empty()) to->Add(from->Target(), Vec3(0));
+  if (GameObject* trim = t.trim.Build("TowerTrim", TrimLook(), parent)) trim->GetComponent<MeshRenderer>()->castShadows = false;
+}
+
 void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
   Dressing d;
   Dice dice(w.seed * 7919u + 3);
@@ -1340,10 +1563,29 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       }
     }
   }
+  FinishTowers(d, w.towers, parent);
   Finish(d, parent);
 }
 
 }  // namespace
+
+void AddTowerWalls(MeshBatch& walls, const TowerSettings& tower) {
+  const TowerPlan p = PlanTower(tower);
+  const Lot& lot = p.lot;
+  // The parapet stands on the walls' tops, flush with their faces.
+  const float y = p.height + kParapet * 0.5f, t = kParapetThick;
+  AddBlock(walls, lot, Vec3(0, y, (p.depth - t) * 0.5f), Vec3(p.width, kParapet, t));
+  AddBlock(walls, lot, Vec3(0, y, -(p.depth - t) * 0.5f), Vec3(p.width, kParapet, t));
+  AddBlock(walls, lot, Vec3((p.width - t) * 0.5f, y, 0), Vec3(t, kParapet, p.depth - 2 * t));
+  AddBlock(walls, lot, Vec3(-(p.width - t) * 0.5f, y, 0), Vec3(t, kParapet, p.depth - 2 * t));
+  if (p.housingSize.x > 0) AddBlock(walls, lot, p.housing, p.housingSize);
+}
+
+void BuildTowerFinish(const std::vector<TowerSettings>& towers, Transform* parent) {
+  Dressing d;
+  FinishTowers(d, towers, parent);
+  Finish(d, parent);
+}
 
 void BuildWorld(const WorldSettings& settings, Transform* parent) {
   GameObject* world = GameObject::Create("Surroundings", parent);

@@ -9,6 +9,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Surfaces.h"
 
 namespace cc {
 class GameObject;
@@ -47,6 +48,9 @@ class MeshBatch {
   /// object takes the batch's mesh (a level's dressing is tens of megabytes of vertices,
   /// not worth holding twice); the batch starts again empty.
   cc::GameObject* Build(const char* name, const std::shared_ptr<cc::Material>& material, cc::Transform* parent);
+  /// The finished mesh named `name` (bounds set), for an object that already draws; the
+  /// batch starts again empty.
+  std::shared_ptr<cc::Mesh> TakeMesh(const char* name);
 
  private:
   std::shared_ptr<cc::Mesh> mesh = std::make_shared<cc::Mesh>();
@@ -84,6 +88,32 @@ struct ClearLane {
   float halfWidth = 8;
 };
 
+/// A tall building of a track: a box of the level standing beside the course. The box
+/// draws its walls and is its collider; the finish (framed windows on every storey, an
+/// entrance or shop front, a storey band, the roof and what stands on it) is dressing.
+struct TowerSettings {
+  /// The box's middle and turn about the vertical, in the space the finish is built in.
+  cc::Vec3 centre{0};
+  float yaw = 0;
+  cc::Vec3 size{10, 20, 10};
+  /// What the walls are: brick gets barred sash windows, steel cladding wide bands of
+  /// glass, concrete plain windows.
+  cc::Surface walls = cc::Surface::Concrete;
+  /// The face that looks at the course, in the box's own frame (+x, -x, +z or -z); zero
+  /// when unknown, and every face gets an entrance.
+  cc::Vec3 front{0};
+  /// Picks the shop front's paint, the roof's tank and aerials; from the box's place on
+  /// the level, so a tower always looks the same.
+  uint32_t seed = 1;
+};
+
+/// Appends to `walls`, in the box's own frame, the parts of a tower in its wall material
+/// (the parapet round the roof and the stair housing on it), so they draw with the box.
+void AddTowerWalls(MeshBatch& walls, const TowerSettings& tower);
+/// The finish of `towers` in batches of their own under `parent` (a box built alone, off a
+/// level's dressing).
+void BuildTowerFinish(const std::vector<TowerSettings>& towers, cc::Transform* parent);
+
 struct WorldSettings {
   /// The flat ground the course stands on, x and z.
   cc::Vec2 min{-250, -250}, max{250, 250};
@@ -99,6 +129,8 @@ struct WorldSettings {
   /// Places a fence and lamp posts may line (beside roads), as centre lines.
   std::vector<std::vector<RoadPoint>> roadsides;
   float roadHalfWidth = 7;
+  /// The track's tall buildings, finished in the dressing's own batches.
+  std::vector<TowerSettings> towers;
 };
 
 /// The hills rising from the ground's edge out to the horizon, barriers along the edge

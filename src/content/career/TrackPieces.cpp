@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/career/RoadBank.h"
 #include "content/career/Scenery.h"
@@ -70,35 +71,47 @@ Surface BuildingSurface(const Color& c) {
   return Surface::Concrete;
 }
 
-void DressBuilding(GameObject& box, const Vec3& size) {
-  Transform& t = box.transform();
-  MeshBatch panes;
-  const int storeys = std::max(1, static_cast<int>((size.y - 1) / 3.4f));
-  for (int face = 0; face < 4; ++face) {
-    const bool alongX = face < 2;
-    const float sign = face % 2 == 0 ? 1.0f : -1.0f;
-    const float wide = alongX ? size.z : size.x;
-    const int columns = std::max(1, static_cast<int>(wide / 3.2f));
-    for (int storey = 0; storey < storeys; ++storey) {
-      const float y = -size.y * 0.5f + 2.0f + 3.4f * static_cast<float>(storey);
-      if (y + 1 > size.y * 0.5f) break;
-      for (int c = 0; c < columns; ++c) {
-        const float along = ((static_cast<float>(c) + 0.5f) / static_cast<float>(columns) - 0.5f) * wide * 0.9f;
-        const Vec3 at = alongX ? Vec3(sign * (size.x * 0.5f + 0.03f), y, along) : Vec3(along, y, sign * (size.z * 0.5f + 0.03f));
-        panes.AddPane(at, alongX ? Vec3(sign, 0, 0) : Vec3(0, 0, sign), kVecUp, 1.6f, 1.5f);
-      }
-    }
+// A building's box gets its parapet and roof housing in its own mesh (they draw with its
+// walls), and the rest of its finish either in the level's dressing batches (`towers`) or,
+// built alone, in batches of its own under the box. `towardsCourse` is the level direction
+// from the box to the course in the world, zero when unknown.
+void DressBuilding(GameObject& box, const TrackPiece& piece, Surface surface, const Vec3& towardsCourse,
+                   std::vector<TowerSettings>* towers) {
+  TowerSettings tower;
+  tower.size = piece.size;
+  tower.walls = surface;
+  tower.front = Inverse(Euler(0, piece.yaw, 0)) * towardsCourse;
+  // From the box's place on the level, to the decimetre.
+  tower.seed = static_cast<uint32_t>(std::lround(piece.center.x * 10)) * 73856093u ^
+               static_cast<uint32_t>(std::lround(piece.center.z * 10)) * 19349663u ^
+               static_cast<uint32_t>(std::lround(piece.size.y * 10)) * 83492791u;
+  auto* filter = box.GetComponent<MeshFilter>();
+  MeshBatch walls;
+  walls.Add(*filter->sharedMesh(), Vec3(0));
+  AddTowerWalls(walls, tower);
+  filter->SetSharedMesh(walls.TakeMesh("Building"));
+  if (towers) {
+    tower.centre = piece.center;
+    tower.yaw = piece.yaw;
+    towers->push_back(tower);
+  } else {
+    BuildTowerFinish({tower}, &box.transform());
   }
-  if (GameObject* windows = panes.Build("Windows", WindowLook(), &t))
-    windows->GetComponent<MeshRenderer>()->castShadows = false;
-  Trim(t, Vec3(size.x + 0.4f, 0.4f, size.z + 0.4f), Vec3(0, size.y * 0.5f + 0.2f, 0),
-       SurfaceMaterial(Surface::Concrete, {Color(0.7f, 0.7f, 0.72f, 1), 2}));
 }
 
+GameObject* BuildPiece(const TrackPiece& piece, Transform* parent, bool drawn, const Vec3& towardsCourse,
+                       std::vector<TowerSettings>* towers);
 
 }  // namespace
 
 GameObject* BuildTrackPiece(const TrackPiece& piece, Transform* parent, bool drawn) {
+  return BuildPiece(piece, parent, drawn, Vec3(0), nullptr);
+}
+
+namespace {
+
+GameObject* BuildPiece(const TrackPiece& piece, Transform* parent, bool drawn, const Vec3& towardsCourse,
+                       std::vector<TowerSettings>* towers) {
   if (piece.kind == TrackPieceKind::Box) {
     const Color colour = piece.color.value_or(kBoxColor);
     const bool building = IsBuilding(piece);
@@ -106,7 +119,7 @@ GameObject* BuildTrackPiece(const TrackPiece& piece, Transform* parent, bool dra
     GameObject* box = SolidBox(building ? "Building" : "Block", piece.size, SurfaceMaterial(surface, {HueOf(colour), 3}), parent);
     box->transform().SetPositionAndRotation(piece.center, Euler(0, piece.yaw, 0));
     if (building) {
-      DressBuilding(*box, piece.size);
+      DressBuilding(*box, piece, surface, towardsCourse, towers);
     } else if (std::min(piece.size.x, piece.size.z) >= 3) {
       // Warning stripes round the top edge of a platform, readable at speed.
       const auto stripes = SurfaceMaterial(Surface::Chevron);
@@ -145,6 +158,8 @@ GameObject* BuildTrackPiece(const TrackPiece& piece, Transform* parent, bool dra
   }
   return road;
 }
+
+}  // namespace
 
 GameObject* BuildGround(float height, Transform* parent, Vec2 min, Vec2 max) {
   GameObject* ground = GameObject::Create("Ground", parent);
@@ -188,6 +203,25 @@ bool Continues(const TrackPiece& last, const TrackPiece& next) {
   return std::sqrt(gap.x * gap.x + gap.z * gap.z) < 3;
 }
 
+// The level direction from `at` to the nearest point of the level's roads, zero when it
+// has none: a building's front looks that way.
+Vec3 TowardsCourse(const LevelData& level, const Vec3& at) {
+  Vec3 best(0);
+  float bestDistance = 1e30f;
+  for (const TrackPiece& piece : level.track) {
+    if (piece.kind != TrackPieceKind::Road) continue;
+    const Vec3 a(piece.from.x, 0, piece.from.z), ab = Vec3(piece.to.x, 0, piece.to.z) - a, p(at.x, 0, at.z);
+    const float len2 = Dot(ab, ab);
+    const Vec3 nearest = a + ab * (len2 > 0 ? Clamp01(Dot(p - a, ab) / len2) : 0.0f);
+    const float d = Distance(p, nearest);
+    if (d < bestDistance && d > 0.01f) {
+      bestDistance = d;
+      best = (nearest - p) / d;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 GameObject* BuildTrack(const LevelData& level) {
@@ -222,7 +256,7 @@ GameObject* BuildTrack(const LevelData& level) {
   std::vector<const TrackPiece*> roads;
   for (const TrackPiece& piece : level.track) {
     if (piece.kind == TrackPieceKind::Road) roads.push_back(&piece);
-    if (!IsFlat(piece)) BuildTrackPiece(piece, &track->transform());
+    if (!IsFlat(piece)) BuildPiece(piece, &track->transform(), true, TowardsCourse(level, piece.center), &world.towers);
   }
   for (size_t i = 0; i < roads.size();) {
     const TrackPiece& piece = *roads[i];
