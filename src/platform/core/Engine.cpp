@@ -26,6 +26,16 @@ Engine::Engine(const EngineSettings& s) : settings(s) {
   propagateStack.reserve(256);
   propagateOrder.reserve(1024);
   propagateComponents.reserve(1024);
+  // Destroying a wrecked car or a wave of props, and starting what replaces it, works in
+  // these lists; they start with room for a busy frame and keep what they grow to.
+  destroyQueue.reserve(256);
+  destroyBatch.reserve(256);
+  delayedDestroys.reserve(64);
+  dueDestroys.reserve(64);
+  destroyKids.reserve(256);
+  destroyComps.reserve(1024);
+  startQueue.reserve(256);
+  startBatch.reserve(256);
   // Sequences start on impacts, rings and popups: their runners come from here.
   constexpr size_t kSpareRunners = 64;
   runners.reserve(kSpareRunners * 2);
