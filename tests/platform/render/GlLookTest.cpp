@@ -153,8 +153,8 @@ TEST_F(GlLook, AViewWithoutFogShowsItsCornersClear) {
   Camera* map = MakeCamera({0, 50, 0}, {90, 0, 0});
   map->orthographic = true;
   map->orthographicSize = 60;
-  MakeSun(LightShadows::None);
-  MakeMesh("Ground", MeshBuilders::Plane(500, 500), std::make_shared<Material>(ShaderKind::Lit, Color(0.3f, 0.6f, 0.2f)),
+  // Unlit, so no highlight tells the middle from the corners; only fog can.
+  MakeMesh("Ground", MeshBuilders::Plane(500, 500), std::make_shared<Material>(ShaderKind::Unlit, Color(0.3f, 0.6f, 0.2f)),
            {0, 0, 0});
   auto cornerAgainstMiddle = [&](bool fog) {
     map->renderFog = fog;
@@ -164,7 +164,7 @@ TEST_F(GlLook, AViewWithoutFogShowsItsCornersClear) {
     return std::abs(middle.r - corner.r) + std::abs(middle.g - corner.g) + std::abs(middle.b - corner.b);
   };
   EXPECT_GT(cornerAgainstMiddle(true), 30) << "the corners are in the fog";
-  EXPECT_LE(cornerAgainstMiddle(false), 3);
+  EXPECT_LE(cornerAgainstMiddle(false), 1);
 }
 
 TEST_F(GlLook, MediumQualityDrawsHardShadowEdgesForEveryLight) {
