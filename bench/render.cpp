@@ -9,11 +9,16 @@
 // frame rates and `ratio` = level fps ÷ reference fps. CC_BENCH_LEVEL picks the level
 // (1..16, default 1). BM_StuntParkDrivingAgainst50ShadowedBoxes does the same in the free-mode
 // park, its scripted player collecting gifts through the prop groups and hazards.
+//
+// BM_SpeedOverlayOver200LitMeshes draws the 200-mesh scene under a screen-sized streak overlay
+// like the park's speed overlay (clear in the middle), as the UI draws it (only where it
+// shows) against, in the same run, the whole quad blended; `ratio` = fps ÷ whole-quad fps.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -39,6 +44,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/core/Image.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
 
 namespace {
 
@@ -209,6 +219,76 @@ void DriveAgainst50ShadowedBoxes(benchmark::State& state, int buildIndex, int qu
   std::filesystem::remove_all(dir, ec);
 }
 
+// Streaks running out from the middle, clear within `clearRadius` of it (the park's speed
+// overlay is 31 streaks and 0.55).
+std::shared_ptr<const Image> StreakOverlay(int streaks, float clearRadius) {
+  auto picture = std::make_shared<Image>();
+  picture->width = 320;
+  picture->height = 180;
+  picture->rgba.resize(static_cast<size_t>(picture->width * picture->height * 4));
+  for (int y = 0; y < picture->height; ++y)
+    for (int x = 0; x < picture->width; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(picture->width) * 2 - 1;
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(picture->height) * 2 - 1;
+      const float r = std::sqrt(u * u + v * v) / std::sqrt(2.0f), angle = std::atan2(v, u);
+      const float lines = std::pow(std::fabs(std::sin(angle * static_cast<float>(streaks)) *
+                                             std::cos(angle * static_cast<float>(streaks) * 0.37f)), 6.0f);
+      const float edge = std::clamp((r - clearRadius) / (1 - clearRadius), 0.0f, 1.0f);
+      uint8_t* px = &picture->rgba[static_cast<size_t>((y * picture->width + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(std::clamp(std::pow(edge, 0.8f) * (0.2f + 0.8f * lines), 0.0f, 1.0f) * 0.7f * 255);
+    }
+  return picture;
+}
+
+void BM_SpeedOverlayOver200LitMeshes1280x720(benchmark::State& state) {
+  Log::SetConsole(false);
+  Engine engine;
+  if (!BuildScene(1280, 720)) {
+    state.SkipWithError("no GL context could be made");
+    return;
+  }
+  SetQualityLevel(2);
+  ui::Canvas* canvas = ui::CreateCanvas("Canvas", 0);
+  ui::Sprite sprite;
+  sprite.picture = StreakOverlay(31, 0.55f);
+  ui::Image* overlay = ui::CreateImage("Overlay", &canvas->transform(), {1280, 720}, {0, 0}, sprite, Color(1, 1, 1, 0.8f));
+  overlay->rectTransform().Stretch();
+  overlay->raycastTarget = false;
+  // The reference: the same picture as a full-amount gauge, which blends its whole quad.
+  auto fpsOver = [&](int frames) {
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+      engine.Frame(1.0f / 60.0f);
+      glFinish();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds > 0 ? frames / seconds : 0;
+  };
+  overlay->type = ui::Image::Type::Filled;
+  overlay->SetFillAmount(1);
+  const double referenceFps = fpsOver(120);
+  const auto referencePixels = static_cast<double>(LastFrameStats().uiPixels);
+  overlay->type = ui::Image::Type::Simple;
+  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
+  glFinish();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    engine.Frame(1.0f / 60.0f);
+    glFinish();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+  state.counters["fps"] = fps;
+  state.counters["reference_fps"] = referenceFps;
+  state.counters["ratio"] = referenceFps > 0 ? fps / referenceFps : 0;
+  state.counters["ui_pixels"] = static_cast<double>(LastFrameStats().uiPixels);
+  state.counters["reference_ui_pixels"] = referencePixels;
+  state.SetLabel(GraphicsDescription());
+}
+
 void BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720(benchmark::State& state, int quality) {
   const char* levelText = std::getenv("CC_BENCH_LEVEL");
   const int level = std::clamp(levelText && *levelText ? std::atoi(levelText) : 1, 1, 16);
@@ -231,6 +311,7 @@ BENCHMARK_CAPTURE(BM_CareerLevelDrivingAgainst50ShadowedBoxes1280x720, quality0,
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK_CAPTURE(BM_StuntParkDrivingAgainst50ShadowedBoxes1280x720, quality2, 2)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_SpeedOverlayOver200LitMeshes1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
 BENCHMARK(BM_Render200LitMeshesSoftShadows1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Render200LitMeshesNoShadows1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Render200LitMeshesSoftShadows640x360)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

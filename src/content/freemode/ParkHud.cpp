@@ -147,6 +147,7 @@ void BuildMinimap(Transform& hud) {
   camera->depth = -10;  // drawn before the main view
   camera->farClipPlane = kMinimapHeight + 80;
   camera->renderShadows = false;  // a map from straight above reads better flat, and costs no shadow pass
+  camera->renderFog = false;  // the map's corners are no farther than its middle
   auto* minimap = holder->AddComponent<Minimap>();
   GameObject::Create("MinimapFollow")->AddComponent<MinimapFollow>()->minimap = minimap;
 

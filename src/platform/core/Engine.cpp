@@ -26,6 +26,16 @@ Engine::Engine(const EngineSettings& s) : settings(s) {
   propagateStack.reserve(256);
   propagateOrder.reserve(1024);
   propagateComponents.reserve(1024);
+  // Destroying a wrecked car or a wave of props, and starting what replaces it, works in
+  // these lists; they start with room for a busy frame and keep what they grow to.
+  destroyQueue.reserve(256);
+  destroyBatch.reserve(256);
+  delayedDestroys.reserve(64);
+  dueDestroys.reserve(64);
+  destroyKids.reserve(256);
+  destroyComps.reserve(1024);
+  startQueue.reserve(256);
+  startBatch.reserve(256);
   // Sequences start on impacts, rings and popups: their runners come from here.
   constexpr size_t kSpareRunners = 64;
   runners.reserve(kSpareRunners * 2);
@@ -411,26 +421,33 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyObjectTree(GameObject& go) {
   Ref<GameObject> ref(&go);
   go.destroying = true;
-  std::vector<Ref<GameObject>> kids;
-  for (Transform* t : go.transform().Children()) kids.emplace_back(&t->gameObject());
-  for (auto& k : kids)
-    if (GameObject* child = k.Get()) DestroyObjectTree(*child);
+  // The child and component lists live in kept buffers. A callback may destroy other objects
+  // at once: each call works above the entries of the calls it runs inside and trims the
+  // buffers back to where it found them.
+  const size_t kidBase = destroyKids.size();
+  for (Transform* t : go.transform().Children()) destroyKids.emplace_back(&t->gameObject());
+  const size_t kidEnd = destroyKids.size();
+  for (size_t i = kidBase; i < kidEnd; ++i)
+    if (GameObject* child = destroyKids[i].Get()) DestroyObjectTree(*child);
+  destroyKids.resize(kidBase);
   if (!ref) return;
-  std::vector<Ref<Component>> comps;
+  const size_t compBase = destroyComps.size();
   for (auto& c : go.components)
-    if (c.get() != go.transformComponent) comps.emplace_back(c.get());
-  for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-    Component* c = it->Get();
+    if (c.get() != go.transformComponent) destroyComps.emplace_back(c.get());
+  const size_t compEnd = destroyComps.size();
+  for (size_t i = compEnd; i-- > compBase;) {
+    Component* c = destroyComps[i].Get();
     if (!c) continue;
     c->destroying = true;
     StopSequencesOf(*c);
     CancelCalls(c, nullptr);
     if (c->awoken && c->enabledCalled) RunDisable(*c);
   }
-  for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-    if (Component* c = it->Get(); c && c->awoken) c->OnDestroy();
+  for (size_t i = compEnd; i-- > compBase;)
+    if (Component* c = destroyComps[i].Get(); c && c->awoken) c->OnDestroy();
+  destroyComps.resize(compBase);
   if (!ref) return;
-  deadBehaviours += comps.size();
+  deadBehaviours += compEnd - compBase;
   // Unlink from the hierarchy, then free.
   if (Transform* p = go.transform().parent()) std::erase(p->children, go.transformComponent);
   for (Transform* t : go.transform().children) {
@@ -446,7 +463,8 @@ void Engine::DestroyObjectTree(GameObject& go) {
 
 void Engine::FlushDestroys() {
   if (!delayedDestroys.empty()) {
-    std::vector<DelayedDestroy> due;
+    std::vector<DelayedDestroy>& due = dueDestroys;
+    due.clear();
     std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
       if (timeState.time < d.due) return false;
       due.push_back(d);

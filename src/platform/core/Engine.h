@@ -202,6 +202,10 @@ class Engine {
   std::vector<Ref<GameObject>> propagateOrder;
   std::vector<Ref<Component>> propagateComponents;
   std::vector<Ref<Object>> destroyBatch;
+  // DestroyObjectTree's working lists and FlushDestroys' due list, kept between frames.
+  std::vector<Ref<GameObject>> destroyKids;
+  std::vector<Ref<Component>> destroyComps;
+  std::vector<DelayedDestroy> dueDestroys;
   std::vector<Ref<Component>> startQueue;
   int buildDepth = 0;
   std::vector<Ref<Component>> pendingAwake;

@@ -1,5 +1,6 @@
 #include "platform/core/Object.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -30,6 +31,9 @@ uint32_t AcquireSlot(Object* object) {
   } else {
     index = t.used++;
     if ((index >> kSlotChunkBits) >= kSlotChunks) std::abort();  // the table is full
+    // The free list can come to hold every slot handed out: it grows here, with the table,
+    // so releasing (destroying objects mid-game) never allocates.
+    if (t.freeList.capacity() < t.used) t.freeList.reserve(std::max<size_t>(t.freeList.capacity() * 2, kSlotChunkSize));
     ObjectSlot*& chunk = slotChunks[index >> kSlotChunkBits];
     if (!chunk) chunk = new ObjectSlot[kSlotChunkSize];
   }

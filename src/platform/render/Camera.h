@@ -51,6 +51,9 @@ class Camera : public Component {
   /// Whether this view gets the sun's shadows. A small extra view (a minimap, a mirror)
   /// turns them off: each view with shadows costs a whole shadow pass of its own.
   bool renderShadows = true;
+  /// Whether the scene's distance fog falls on this view. A map seen from straight above
+  /// (or any orthographic view) has its far corners at fog distance without being far away.
+  bool renderFog = true;
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   /// Draw into this texture instead of the screen (null: the screen).

@@ -4,6 +4,7 @@
 // adds the renderer to the running engine; from then on every Engine::Frame draws all
 // cameras, then the UI, and shows the result. Without it (headless runs) every render
 // component still works as plain state and nothing is drawn.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct GraphicsStats {
   /// Shadow maps drawn, and shadow passes left out because only flat ground would cast.
   int shadowPasses = 0;
   int shadowPassesSkipped = 0;
+  /// Screen pixels the UI's triangles covered: what its blending cost the rasteriser.
+  int64_t uiPixels = 0;
 };
 GraphicsStats LastFrameStats();
 /// Description of the GL context ("4.5 (Core Profile) Mesa ..., llvmpipe ..."), empty

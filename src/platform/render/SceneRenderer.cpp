@@ -488,7 +488,8 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   });
   const GLuint envCube = EnvironmentCube(cache);
   const Vec2 fogRange = rs.FogRange(camera.farClipPlane);
-  const Vec4 fog(fogRange.x, fogRange.y, rs.fog ? 1.0f : 0.0f, 0);
+  const bool fogOn = rs.fog && camera.renderFog;
+  const Vec4 fog(fogRange.x, fogRange.y, fogOn ? 1.0f : 0.0f, 0);
   const Vec3 fogColor = Rgb(rs.FogColor());
 
   glEnable(GL_DEPTH_TEST);
@@ -507,7 +508,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
       LitVariant* variant = nullptr;
       if (isLit) {
         const int shadowKind = shadows && item.receiveShadows ? (softShadows ? 2 : 1) : 0;
-        variant = Lit(shadowKind, pointCount > 0, envCube != 0, rs.fog);
+        variant = Lit(shadowKind, pointCount > 0, envCube != 0, fogOn);
         if (!variant) continue;
       }
       Program* want = isLit ? &variant->program : &unlit;

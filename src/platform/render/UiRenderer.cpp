@@ -210,6 +210,52 @@ void EmitQuad(ImDrawList& list, const Mapper& map, Vec2 lo, Vec2 hi, Vec2 uvLo, 
   EmitFan(list, map, quad, color);
 }
 
+// Whether every texel of the sprite covers at least a screen pixel each way. Then only the
+// picture's full-size level is sampled, and a texel a whole texel away from every opaque one
+// reads as clear; drawn smaller, coarser levels smear its edges further out.
+bool MagnifiedOnScreen(const Mapper& map, Vec2 lo, Vec2 hi, int width, int height, const Vec4& suv) {
+  auto length = [](ImVec2 a, ImVec2 b) { return std::hypot(b.x - a.x, b.y - a.y); };
+  const ImVec2 a = map(lo), across = map({hi.x, lo.y}), up = map({lo.x, hi.y});
+  return length(a, across) >= static_cast<float>(width) * std::fabs(suv.z) &&
+         length(a, up) >= static_cast<float>(height) * std::fabs(suv.w);
+}
+
+// Draws the sprite `suv` of a `width` × `height` picture over [lo, hi] as EmitQuad would, but
+// only where it can show: the opaque bounds, less the clear hole, grown (and the hole shrunk)
+// by a texel so the filtered edge texels stay inside. Outside, the full quad would have
+// blended alpha 0, which leaves the screen as it is: the picture is the same.
+void EmitOpaqueArea(ImDrawList& list, const Mapper& map, Vec2 lo, Vec2 hi, const Vec4& suv, const OpaqueArea& area,
+                    int width, int height, ImU32 color) {
+  if (area.Empty()) return;
+  if (suv.z <= 0 || suv.w <= 0) {
+    EmitQuad(list, map, lo, hi, {suv.x, suv.y}, {suv.x + suv.z, suv.y + suv.w}, color);
+    return;
+  }
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Texel columns and rows (y from the top) to fractions of the sprite, x and y up.
+  auto fx = [&](float x) { return std::clamp((x / w - suv.x) / suv.z, 0.0f, 1.0f); };
+  auto fy = [&](float y) { return std::clamp((1 - y / h - suv.y) / suv.w, 0.0f, 1.0f); };
+  auto place = [&](Vec2 f0, Vec2 f1) {
+    EmitQuad(list, map, lo + (hi - lo) * f0, lo + (hi - lo) * f1, {suv.x + f0.x * suv.z, suv.y + f0.y * suv.w},
+             {suv.x + f1.x * suv.z, suv.y + f1.y * suv.w}, color);
+  };
+  constexpr float kEdge = 1;  // texels
+  const Vec2 b0(fx(static_cast<float>(area.x0) - kEdge), fy(static_cast<float>(area.y1) + kEdge));
+  const Vec2 b1(fx(static_cast<float>(area.x1) + kEdge), fy(static_cast<float>(area.y0) - kEdge));
+  Vec2 h0(fx(static_cast<float>(area.holeX0) + kEdge), fy(static_cast<float>(area.holeY1) - kEdge));
+  Vec2 h1(fx(static_cast<float>(area.holeX1) - kEdge), fy(static_cast<float>(area.holeY0) + kEdge));
+  h0 = glm::clamp(h0, b0, b1), h1 = glm::clamp(h1, b0, b1);
+  if (!area.HasHole() || h1.x <= h0.x || h1.y <= h0.y) {
+    place(b0, b1);
+    return;
+  }
+  // A frame round the hole: below it, above it, then left and right of it.
+  place(b0, {b1.x, h0.y});
+  place({b0.x, h1.y}, b1);
+  place({b0.x, h0.y}, {h0.x, h1.y});
+  place({h1.x, h0.y}, {b1.x, h1.y});
+}
+
 // The part of rectangle [lo, hi] swept from angle `start` by `sweep` degrees (negative:
 // clockwise) around `centre`, as a polygon fanning out from the centre. The region is
 // star-shaped from the centre, so the fan covers it exactly.
@@ -319,28 +365,57 @@ void* UiRenderer::TextureId(GLuint name) {
 
 UiRenderer::TextureInfo UiRenderer::Resolve(const ui::Sprite& sprite, GpuCache& cache) {
   TextureInfo info;
+  // Pictures are uploaded clamped at their edges; a texture says how it wraps.
+  auto withPixels = [&info](std::shared_ptr<const void> owner, const std::vector<uint8_t>& rgba, uint64_t version) {
+    if (!info.name || rgba.size() != static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * 4) return;
+    info.owner = std::move(owner);
+    info.pixels = rgba.data();
+    info.version = version;
+  };
   if (sprite.picture) {
     info.name = cache.Picture(sprite.picture);
     info.width = sprite.picture->width, info.height = sprite.picture->height;
+    withPixels(sprite.picture, sprite.picture->rgba, 0);
     return info;
   }
   if (sprite.name.empty()) return info;
   if (auto t = Resources::Load<Texture2D>(sprite.name)) {
     info.name = cache.Texture(t);
     info.width = t->width(), info.height = t->height();
+    if (t->wrapMode == WrapMode::Clamp) withPixels(t, t->pixels, t->Version());
   } else if (auto rt = Resources::Load<RenderTexture>(sprite.name)) {
     info.name = cache.Texture(rt);
     info.width = rt->width(), info.height = rt->height();
   } else if (auto img = Resources::Load<Image>(sprite.name)) {
     info.name = cache.Picture(img);
     info.width = img->width, info.height = img->height;
+    withPixels(img, img->rgba, 0);
   } else if (auto constImg = Resources::Load<const Image>(sprite.name)) {
     info.name = cache.Picture(constImg);
     info.width = constImg->width, info.height = constImg->height;
+    withPixels(constImg, constImg->rgba, 0);
   } else if (missingSprites.insert(sprite.name).second) {
     Log::Error("UI sprite '{}' is not a registered texture; drawn as a plain rectangle", sprite.name);
   }
   return info;
+}
+
+const OpaqueArea* UiRenderer::AreaOf(const TextureInfo& tex) {
+  if (!tex.pixels) return nullptr;
+  const void* key = tex.owner.get();
+  for (KnownArea& known : knownAreas) {
+    if (known.key != key) continue;
+    // The same address can come back for a new picture once the old one is gone.
+    if (known.owner.lock() != tex.owner || known.version != tex.version) {
+      known.owner = tex.owner;
+      known.version = tex.version;
+      known.area = FindOpaqueArea(tex.pixels, tex.width, tex.height);
+    }
+    return &known.area;
+  }
+  std::erase_if(knownAreas, [](const KnownArea& k) { return k.owner.expired(); });
+  knownAreas.push_back({tex.owner, key, tex.version, FindOpaqueArea(tex.pixels, tex.width, tex.height)});
+  return &knownAreas.back().area;
 }
 
 void UiRenderer::DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawItem& item, GpuCache& cache) {
@@ -453,6 +528,8 @@ void UiRenderer::DrawImage(ImDrawList& list, ui::Image& image, const ui::UiDrawI
         if (i == 1 && j == 1 && !image.fillCenter) continue;
         EmitQuad(list, map, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
       }
+  } else if (const OpaqueArea* area = AreaOf(tex); area && MagnifiedOnScreen(map, lo, hi, tex.width, tex.height, suv)) {
+    EmitOpaqueArea(list, map, lo, hi, suv, *area, tex.width, tex.height, color);
   } else {
     EmitQuad(list, map, lo, hi, uvAt(lo, hi, lo), uvAt(lo, hi, hi), color);
   }
@@ -609,6 +686,7 @@ void UiRenderer::Draw(GLuint fbo, int width, int height, GpuCache& cache) {
   ui::BuildDrawList(items);
   vertices = 0;
   drawCalls = 0;
+  coveredPixels = 0;
   if (items.empty()) return;
   ImGui::SetCurrentContext(context);
   ImGuiIO& io = ImGui::GetIO();
@@ -630,7 +708,8 @@ void UiRenderer::Draw(GLuint fbo, int width, int height, GpuCache& cache) {
     // culled against the screen while they are built.
     list.PushClipRect(ImVec2(-1e7f, -1e7f), ImVec2(1e7f, 1e7f), false);
     for (const ui::UiDrawItem& item : items) {
-      if (!item.graphic || item.color.a <= 0.0f || item.groupAlpha <= 0.0f) continue;
+      // Alpha that rounds to 0 as drawn blends nothing (the speed overlay at a standstill).
+      if (!item.graphic || (ToImColor(item.color) & IM_COL32_A_MASK) == 0 || item.groupAlpha <= 0.0f) continue;
       if (auto* image = dynamic_cast<ui::Image*>(item.graphic))
         DrawImage(list, *image, item, cache);
       else if (auto* text = dynamic_cast<ui::Text*>(item.graphic))
@@ -680,6 +759,17 @@ void UiRenderer::Submit(ImDrawData& data, int width, int height) {
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList* cmds = data.CmdLists[n];
     vertices += cmds->VtxBuffer.Size;
+    for (const ImDrawCmd& cmd : cmds->CmdBuffer) {
+      if (cmd.UserCallback) continue;
+      const ImDrawVert* v = cmds->VtxBuffer.Data + cmd.VtxOffset;
+      const ImDrawIdx* idx = cmds->IdxBuffer.Data + cmd.IdxOffset;
+      double twiceArea = 0;
+      for (unsigned int i = 0; i + 2 < cmd.ElemCount; i += 3) {
+        const ImVec2 a = v[idx[i]].pos, b = v[idx[i + 1]].pos, c = v[idx[i + 2]].pos;
+        twiceArea += std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)));
+      }
+      coveredPixels += static_cast<int64_t>(twiceArea * 0.5 + 0.5);
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cmds->VtxBuffer.Size * sizeof(ImDrawVert)),
                  cmds->VtxBuffer.Data, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cmds->IdxBuffer.Size * sizeof(ImDrawIdx)),

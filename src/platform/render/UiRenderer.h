@@ -6,12 +6,14 @@
 #include "platform/render/GlDriver.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/OpaqueArea.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -43,12 +45,22 @@ class UiRenderer {
   void Draw(GLuint fbo, int width, int height, GpuCache& cache);
   int Vertices() const { return vertices; }
   int DrawCalls() const { return drawCalls; }
+  /// Screen pixels the last frame's UI triangles covered (each one blended once).
+  int64_t CoveredPixels() const { return coveredPixels; }
 
  private:
   struct TextureInfo {
     GLuint name = 0;
     int width = 0, height = 0;
+    // The CPU pixels behind it when it has some and is sampled clamped at its edges (what
+    // may be trimmed to its opaque area); version tells edits of a texture apart.
+    std::shared_ptr<const void> owner;
+    const uint8_t* pixels = nullptr;
+    uint64_t version = 0;
   };
+  /// The opaque area of a resolved texture, found the first time it is drawn (and again when
+  /// its pixels change); null when it has no CPU pixels.
+  const OpaqueArea* AreaOf(const TextureInfo& tex);
   /// (Re)loads the font atlas into the GL texture when it was rebuilt since the last time.
   void UploadFontTexture();
   TextureInfo Resolve(const ui::Sprite& sprite, GpuCache& cache);
@@ -83,6 +95,14 @@ class UiRenderer {
   uint64_t fontGeneration = 0;  // FontSet generation the texture holds
   std::vector<GLuint> frameTextures;  // ImGui texture ids 2.. index this list
   std::set<std::string> missingSprites;
+  struct KnownArea {
+    std::weak_ptr<const void> owner;
+    const void* key = nullptr;
+    uint64_t version = 0;
+    OpaqueArea area;
+  };
+  std::vector<KnownArea> knownAreas;
+  int64_t coveredPixels = 0;
   int screenHeight = 0;
   int vertices = 0, drawCalls = 0;
 };

@@ -162,18 +162,34 @@ void StuntDetector::Land() {
 }
 
 void StuntDetector::UpdateCaption() {
-  std::string caption;
-  auto add = [&caption](const std::string& part) {
+  // Runs every physics step: the caption is built in a kept buffer and copied only when it
+  // changed, so once both strings have room for the longest caption nothing is allocated.
+  std::string& caption = captionScratch;
+  caption.clear();
+  auto separate = [&caption] {
     if (!caption.empty()) caption += " + ";
-    caption += part;
   };
-  if (drifting && driftTime >= minDriftTime) add("Drift " + FormatWhole(driftScore));
-  if (airborne && jumpTime >= minJumpTime) add("Air " + FormatWhole(jumpDist) + " m");
+  if (drifting && driftTime >= minDriftTime) {
+    separate();
+    caption += "Drift ";
+    caption += FormatWhole(driftScore);
+  }
+  if (airborne && jumpTime >= minJumpTime) {
+    separate();
+    caption += "Air ";
+    caption += FormatWhole(jumpDist);
+    caption += " m";
+  }
   for (size_t i = 0; i < stunts.size() && i < flipCounts.size(); ++i) {
     if (flipCounts[i] == 0) continue;
-    add(flipCounts[i] > 1 ? stunts[i].name + " x" + std::to_string(flipCounts[i]) : stunts[i].name);
+    separate();
+    caption += stunts[i].name;
+    if (flipCounts[i] > 1) {
+      caption += " x";
+      caption += std::to_string(flipCounts[i]);
+    }
   }
-  stuntString = caption;
+  if (stuntString != caption) stuntString = caption;
 }
 
 }  // namespace cc

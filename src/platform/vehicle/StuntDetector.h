@@ -95,6 +95,7 @@ class StuntDetector : public Component {
 
   Ref<VehicleController> vehicle;
   float driftLapse = 0;
+  std::string captionScratch;  // the caption being built, kept so a steady step allocates nothing
 };
 
 }  // namespace cc

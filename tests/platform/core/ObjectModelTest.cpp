@@ -1,6 +1,7 @@
 // Objects, components, lifecycle order, weak references, destroy, activation and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "support/AllocationScope.h"
 #include "support/GameHarness.h"
 
 namespace cc {
@@ -107,6 +109,72 @@ TEST(ObjectModel, RefsEmptyOnceTargetIsGone) {
   EXPECT_FALSE(ref);
   DestroyImmediate(other);
   EXPECT_EQ(GameObject::Find("c"), nullptr);
+}
+
+// Destroys another object at once from its OnDestroy, as a car's part does with what it
+// holds.
+struct TakesAlong : Component {
+  Ref<GameObject> along;
+  void OnDestroy() override {
+    if (GameObject* g = along.Get()) DestroyImmediate(g);
+  }
+};
+
+struct Plain : Component {};
+
+// A root with two children, each with a grandchild, and a component on every object.
+GameObject* MakeTree(const char* name) {
+  auto* root = GameObject::Create(name);
+  root->AddComponent<Plain>();
+  for (int i = 0; i < 2; ++i) {
+    auto* child = GameObject::Create("child", &root->transform());
+    child->AddComponent<Plain>();
+    GameObject::Create("grandchild", &child->transform())->AddComponent<Plain>();
+  }
+  return root;
+}
+
+TEST(ObjectModel, DestroyingTreesFreesEveryPartAndAllocatesNothingOnceWarm) {
+  std::vector<std::string> log;
+  test::GameHarness h(test::HarnessOptions::Bare());
+  // A destroy whose callback destroys a second tree at once, from inside the first's walk.
+  GameObject* first = MakeTree("first");
+  GameObject* second = MakeTree("second");
+  Transform* firstChild = first->transform().Children()[0];
+  firstChild->gameObject().AddComponent<TakesAlong>()->along = Ref<GameObject>(second);
+  auto* j = GameObject::Create("last", firstChild->Children()[0])->AddComponent<Journal>();
+  j->log = &log;
+  std::vector<Ref<GameObject>> everything;
+  for (GameObject* root : {first, second}) {
+    everything.emplace_back(root);
+    for (Transform* c : root->transform().Children()) {
+      everything.emplace_back(&c->gameObject());
+      for (Transform* g : c->Children()) everything.emplace_back(&g->gameObject());
+    }
+  }
+  Destroy(first);
+  h.Frame();
+  for (const Ref<GameObject>& r : everything) EXPECT_FALSE(r);
+  EXPECT_EQ(GameObject::Find("second"), nullptr);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "j:OnDestroy"), 1);
+  EXPECT_EQ(log.back(), "j:OnDestroy");
+
+  // Once the engine's lists have grown, destroying (now or after a delay) costs no
+  // allocation: trees built beforehand, destroyed inside the scope.
+  Destroy(MakeTree("warm"));
+  Destroy(MakeTree("warm later"), 0.01f);
+  h.Frames(3);
+  std::vector<GameObject*> trees;
+  for (int i = 0; i < 6; ++i) trees.push_back(MakeTree("tree"));
+  h.Frame();
+  test::AllocationScope scope;
+  for (int i = 0; i < 6; i += 2) {
+    Destroy(trees[static_cast<size_t>(i)]);
+    Destroy(trees[static_cast<size_t>(i) + 1], 0.01f);
+    h.Frames(2);
+  }
+  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_EQ(GameObject::Find("tree"), nullptr);
 }
 
 TEST(ObjectModel, DeactivatingAParentDisablesChildrenAndKeepsTheirOwnFlag) {

@@ -144,6 +144,29 @@ TEST_F(GlLook, AnExtraViewWithoutShadowsCostsNoShadowPass) {
   EXPECT_EQ(LastFrameStats().shadowPasses, 1);
 }
 
+// A map seen from straight above has its corners farther from the camera than its middle;
+// with its fog switched off the ground is one colour from the middle out to the corners.
+TEST_F(GlLook, AViewWithoutFogShowsItsCornersClear) {
+  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
+  RenderSettings::Current().fogStartDistance = 60;
+  RenderSettings::Current().fogEndDistance = 140;
+  Camera* map = MakeCamera({0, 50, 0}, {90, 0, 0});
+  map->orthographic = true;
+  map->orthographicSize = 60;
+  // Unlit, so no highlight tells the middle from the corners; only fog can.
+  MakeMesh("Ground", MeshBuilders::Plane(500, 500), std::make_shared<Material>(ShaderKind::Unlit, Color(0.3f, 0.6f, 0.2f)),
+           {0, 0, 0});
+  auto cornerAgainstMiddle = [&](bool fog) {
+    map->renderFog = fog;
+    Frames(2);
+    const Image img = Shot(fog ? "fog_on_map.png" : "fog_off_map.png");
+    const Rgb middle = PixelAt(img, img.width / 2, img.height / 2), corner = PixelAt(img, 2, 2);
+    return std::abs(middle.r - corner.r) + std::abs(middle.g - corner.g) + std::abs(middle.b - corner.b);
+  };
+  EXPECT_GT(cornerAgainstMiddle(true), 30) << "the corners are in the fog";
+  EXPECT_LE(cornerAgainstMiddle(false), 1);
+}
+
 TEST_F(GlLook, MediumQualityDrawsHardShadowEdgesForEveryLight) {
   RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
   MakeCamera({0, 8, -10}, {35, 0, 0});

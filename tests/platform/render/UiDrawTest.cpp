@@ -2,6 +2,8 @@
 // colour tags as colours, fill gauges, fade with canvas groups and dim locked buttons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <map>
 
 #include "GlFixture.h"
@@ -336,6 +338,70 @@ namespace {
 // A drawn frame keeps its lists from the frame before: once warmed up, the 3D view and the
 // UI over it (rich text included) draw without a single allocation of ours. Mesa's own
 // allocations (malloc inside the driver) are not counted.
+// A picture is drawn only where it shows: the same screen as the whole quad gives, for fewer
+// blended pixels. The reference is a Filled image at full amount, which draws the whole quad.
+TEST_F(UiDraw, PicturesAreBlendedOnlyWhereTheyShow) {
+  ui::Canvas* canvas = PixelCanvas("Canvas");
+  // Stripes under the overlay, so a wrong blend anywhere shows.
+  for (int i = 0; i < 8; ++i)
+    ui::CreateImage("Stripe" + std::to_string(i), &canvas->transform(), {20, 180}, {-140.0f + 40.0f * i, 0}, {},
+                    Color(0.2f + 0.1f * i, 0.9f - 0.1f * i, 0.5f, 1));
+  auto picture = [](const std::function<float(float, float)>& alphaAt) {
+    auto p = std::make_shared<Image>();
+    p->width = 80, p->height = 45;
+    p->rgba.resize(static_cast<size_t>(p->width * p->height * 4));
+    for (int y = 0; y < p->height; ++y)
+      for (int x = 0; x < p->width; ++x) {
+        uint8_t* px = &p->rgba[static_cast<size_t>((y * p->width + x) * 4)];
+        const float u = (x + 0.5f) / 40 - 1, v = (y + 0.5f) / 22.5f - 1;
+        px[0] = 255, px[1] = static_cast<uint8_t>(x * 3), px[2] = static_cast<uint8_t>(y * 5);
+        px[3] = static_cast<uint8_t>(std::clamp(alphaAt(u, v), 0.0f, 1.0f) * 255);
+      }
+    return std::shared_ptr<const Image>(p);
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<const Image> picture;
+    float atMostOfTheQuad;  // covered pixels of the overlay, as a share of the whole quad's
+  };
+  const Case cases[] = {
+      // Streaks strongest at the edges, clear in the middle, like the speed overlay.
+      {"clear middle",
+       picture([](float u, float v) { return (std::sqrt(u * u + v * v) / std::sqrt(2.0f) - 0.55f) * 2 + 0.3f * std::sin(u * 9); }),
+       0.85f},
+      {"one corner", picture([](float u, float v) { return u > 0.5f && v > 0.4f ? 0.8f : 0.0f; }), 0.2f},
+      {"all clear", picture([](float, float) { return 0.0f; }), 0.0f},
+  };
+  ui::Image* overlay = ui::CreateImage("Overlay", &canvas->transform(), {320, 180}, {0, 0}, {}, Color(1, 1, 1, 0.8f));
+  overlay->rectTransform().Stretch();
+  overlay->fillMethod = ui::Image::FillMethod::Horizontal;
+  overlay->SetFillAmount(1);
+  overlay->SetEnabled(false);
+  Frames(1);
+  const int64_t underneath = LastFrameStats().uiPixels;
+  overlay->SetEnabled(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    overlay->sprite.picture = c.picture;
+    overlay->type = ui::Image::Type::Filled;
+    Frames(1);
+    const Image whole = Shot();
+    const int64_t wholePixels = LastFrameStats().uiPixels - underneath;
+    overlay->type = ui::Image::Type::Simple;
+    Frames(1);
+    const Image trimmed = Shot(std::string("ui_trimmed_") + (c.name[0] == 'c' ? "middle" : c.name[0] == 'o' ? "corner" : "clear") + ".png");
+    const int64_t trimmedPixels = LastFrameStats().uiPixels - underneath;
+    ASSERT_EQ(whole.rgba.size(), trimmed.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != trimmed.rgba[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "bytes differ";
+    EXPECT_NEAR(static_cast<double>(wholePixels), 320.0 * 180.0, 2.0);
+    EXPECT_LE(static_cast<double>(trimmedPixels), c.atMostOfTheQuad * static_cast<double>(wholePixels));
+    std::printf("%s: the overlay blended %lld of %lld pixels\n", c.name, static_cast<long long>(trimmedPixels),
+                static_cast<long long>(wholePixels));
+  }
+}
+
 TEST_F(UiDraw, SteadyFramesAllocateNothing) {
   GameObject* ground = GameObject::Create("Ground");
   ground->AddComponent<MeshFilter>(MeshBuilders::Plane(20, 20));
