@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "content/GameContent.h"
+#include "content/freemode/ParkHud.h"
 #include "flow/Scenes.h"
 #include "platform/app/App.h"
 #include "platform/core/Application.h"
@@ -219,28 +220,6 @@ void DriveAgainst50ShadowedBoxes(benchmark::State& state, int buildIndex, int qu
   std::filesystem::remove_all(dir, ec);
 }
 
-// Streaks running out from the middle, clear within `clearRadius` of it (the park's speed
-// overlay is 31 streaks and 0.55).
-std::shared_ptr<const Image> StreakOverlay(int streaks, float clearRadius) {
-  auto picture = std::make_shared<Image>();
-  picture->width = 320;
-  picture->height = 180;
-  picture->rgba.resize(static_cast<size_t>(picture->width * picture->height * 4));
-  for (int y = 0; y < picture->height; ++y)
-    for (int x = 0; x < picture->width; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(picture->width) * 2 - 1;
-      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(picture->height) * 2 - 1;
-      const float r = std::sqrt(u * u + v * v) / std::sqrt(2.0f), angle = std::atan2(v, u);
-      const float lines = std::pow(std::fabs(std::sin(angle * static_cast<float>(streaks)) *
-                                             std::cos(angle * static_cast<float>(streaks) * 0.37f)), 6.0f);
-      const float edge = std::clamp((r - clearRadius) / (1 - clearRadius), 0.0f, 1.0f);
-      uint8_t* px = &picture->rgba[static_cast<size_t>((y * picture->width + x) * 4)];
-      px[0] = px[1] = px[2] = 255;
-      px[3] = static_cast<uint8_t>(std::clamp(std::pow(edge, 0.8f) * (0.2f + 0.8f * lines), 0.0f, 1.0f) * 0.7f * 255);
-    }
-  return picture;
-}
-
 void BM_SpeedOverlayOver200LitMeshes1280x720(benchmark::State& state) {
   Log::SetConsole(false);
   Engine engine;
@@ -251,7 +230,7 @@ void BM_SpeedOverlayOver200LitMeshes1280x720(benchmark::State& state) {
   SetQualityLevel(2);
   ui::Canvas* canvas = ui::CreateCanvas("Canvas", 0);
   ui::Sprite sprite;
-  sprite.picture = StreakOverlay(31, 0.55f);
+  sprite.picture = content::freemode::StreakPicture(Color(1, 1, 1, 0.7f), 31, 0.55f);  // the park's speed overlay
   ui::Image* overlay = ui::CreateImage("Overlay", &canvas->transform(), {1280, 720}, {0, 0}, sprite, Color(1, 1, 1, 0.8f));
   overlay->rectTransform().Stretch();
   overlay->raycastTarget = false;

@@ -34,37 +34,8 @@ namespace {
 constexpr int kMinimapPixels = 256;
 constexpr float kMinimapSpan = 180;
 // The map looks down from just above the tallest building (34 m), with its far plane well
-// below the ground: the view's fog (80 m on) then leaves the ground clear for some 70 m
-// round the car and fades only towards the map's edges. From 250 m up every pixel of the
-// map was four-fifths fog, a pale blue square.
+// below the ground; its camera draws without fog, so the ground is clear to the map's corners.
 constexpr float kMinimapHeight = 40;
-
-// Streaks running out from the middle of the screen, clear in the middle and strongest at
-// the edges: the speed overlay (white) and the boost overlay (warm).
-std::shared_ptr<const Image> StreakPicture(Color tint, int streaks, float clearRadius) {
-  auto picture = std::make_shared<Image>();
-  picture->width = 320;
-  picture->height = 180;
-  picture->rgba.resize(static_cast<size_t>(picture->width * picture->height * 4));
-  for (int y = 0; y < picture->height; ++y)
-    for (int x = 0; x < picture->width; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(picture->width) * 2 - 1;
-      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(picture->height) * 2 - 1;
-      const float r = std::sqrt(u * u + v * v) / std::sqrt(2.0f);
-      const float angle = std::atan2(v, u);
-      // Thin lines at a few irregular angles: the sum of two waves keeps them uneven.
-      const float lines = std::pow(std::fabs(std::sin(angle * static_cast<float>(streaks)) *
-                                             std::cos(angle * static_cast<float>(streaks) * 0.37f)), 6.0f);
-      const float edge = Clamp((r - clearRadius) / (1 - clearRadius), 0.0f, 1.0f);
-      const float alpha = Clamp(std::pow(edge, 0.8f) * (0.2f + 0.8f * lines), 0.0f, 1.0f) * tint.a;
-      uint8_t* px = &picture->rgba[static_cast<size_t>((y * picture->width + x) * 4)];
-      px[0] = static_cast<uint8_t>(tint.r * 255);
-      px[1] = static_cast<uint8_t>(tint.g * 255);
-      px[2] = static_cast<uint8_t>(tint.b * 255);
-      px[3] = static_cast<uint8_t>(alpha * 255);
-    }
-  return picture;
-}
 
 ui::Image* Overlay(const char* name, Transform* parent, std::shared_ptr<const Image> picture, Color color) {
   ui::Sprite sprite;
@@ -176,6 +147,32 @@ void BuildGiftPin(Transform& hud) {
 }
 
 }  // namespace
+
+std::shared_ptr<const Image> StreakPicture(Color tint, int streaks, float clearRadius) {
+  auto picture = std::make_shared<Image>();
+  picture->width = 320;
+  picture->height = 180;
+  picture->rgba.resize(static_cast<size_t>(picture->width * picture->height * 4));
+  for (int y = 0; y < picture->height; ++y)
+    for (int x = 0; x < picture->width; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(picture->width) * 2 - 1;
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(picture->height) * 2 - 1;
+      const float r = std::sqrt(u * u + v * v) / std::sqrt(2.0f);
+      const float angle = std::atan2(v, u);
+      // Thin lines at a few irregular angles: the sum of two waves keeps them uneven.
+      const float lines = std::pow(std::fabs(std::sin(angle * static_cast<float>(streaks)) *
+                                             std::cos(angle * static_cast<float>(streaks) * 0.37f)), 6.0f);
+      const float edge = Clamp((r - clearRadius) / (1 - clearRadius), 0.0f, 1.0f);
+      const float alpha = Clamp(std::pow(edge, 0.8f) * (0.2f + 0.8f * lines), 0.0f, 1.0f) * tint.a;
+      uint8_t* px = &picture->rgba[static_cast<size_t>((y * picture->width + x) * 4)];
+      px[0] = static_cast<uint8_t>(tint.r * 255);
+      px[1] = static_cast<uint8_t>(tint.g * 255);
+      px[2] = static_cast<uint8_t>(tint.b * 255);
+      px[3] = static_cast<uint8_t>(alpha * 255);
+    }
+  return picture;
+}
+
 
 void BuildParkHud(GameObject& canvas) {
   Transform& hud = canvas.transform();

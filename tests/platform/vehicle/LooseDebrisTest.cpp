@@ -15,12 +15,8 @@
 namespace cc {
 namespace {
 
+using test::Part;
 using test::VehicleWorld;
-
-DetachablePart* Part(GameObject* car, const char* name) {
-  Transform* t = car->transform().FindDeep(name);
-  return t ? t->gameObject().GetComponent<DetachablePart>() : nullptr;
-}
 
 // A reset puts the car back at its start between two steps. Its suspension pushes at the
 // wheels' new places before the step takes the move in; measured from where the body still

@@ -23,12 +23,8 @@
 namespace cc {
 namespace {
 
+using test::Part;
 using test::VehicleWorld;
-
-DetachablePart* Part(GameObject* car, const char* name) {
-  Transform* t = car->transform().FindDeep(name);
-  return t ? t->gameObject().GetComponent<DetachablePart>() : nullptr;
-}
 
 TEST(Parts, LooseDoorHangsOnItsHingeAndTornDoorFliesFree) {
   VehicleWorld w;

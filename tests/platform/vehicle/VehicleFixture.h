@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/DetachablePart.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleGlobals.h"
 #include "support/GameHarness.h"
@@ -65,5 +66,11 @@ class VehicleWorld {
     return o;
   }
 };
+
+/// The detachable part `name` somewhere under `car`, or null.
+inline DetachablePart* Part(GameObject* car, const char* name) {
+  Transform* t = car->transform().FindDeep(name);
+  return t ? t->gameObject().GetComponent<DetachablePart>() : nullptr;
+}
 
 }  // namespace cc::test
