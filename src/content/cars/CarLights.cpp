@@ -32,7 +32,8 @@ constexpr Color kReflector{1, 1, 1, 1};
 constexpr Color kHeadBack{0.22f, 0.23f, 0.25f, 1};
 constexpr Color kTailBack{0.42f, 0.05f, 0.05f, 1};
 constexpr Color kTailReflector{0.85f, 0.16f, 0.12f, 1};
-constexpr Color kReverse{0.95f, 0.95f, 0.95f, 1};
+constexpr Color kReverse{0.4f, 0.4f, 0.42f, 1};  // the lens; its glow adds on top
+constexpr Color kReversingUnlit{0.12f, 0.12f, 0.12f, 1};
 
 // Builds one lamp's shapes in the lamp's own space: x across the car, y up and `depth`
 // measured out of the body (along +z at the front, -z at the back).
@@ -138,6 +139,7 @@ void Bowl(LampShape& s, const Vec2& centre, float radius, const Color& chrome = 
 
 struct LampMeshes {
   std::shared_ptr<Mesh> lens, housing;
+  std::shared_ptr<Mesh> reversing;  // tail lamps only
 };
 
 // Head lamp: twin projector lenses in chrome bowls over a running-light strip.
@@ -152,14 +154,14 @@ LampMeshes HeadUnit(float w, float h) {
   }
   lens.Disc(RoundedRect(Vec2(0, -h * 0.38f), w * 0.84f, h * 0.12f, h * 0.05f, 2), Vec2(0, -h * 0.38f), kBezelFront - 0.008f,
             0.002f, Color::White());
-  return {lens.mesh, housing.mesh};
+  return {lens.mesh, housing.mesh, nullptr};
 }
 
 // Tail lamp: a glowing ring round twin round lamps on a deep red reflector, and a white
 // reversing lamp at the inboard end.
 LampMeshes TailUnit(float w, float h, float inboard) {
-  LampShape lens, housing;
-  lens.out = housing.out = -1;
+  LampShape lens, housing, reversing;
+  lens.out = housing.out = reversing.out = -1;
   Housing(housing, w, h, kTailBack);
   const float r = h * 0.42f;
   const std::vector<Vec2> inner = RoundedRect(Vec2(0), w - 0.004f, h - 0.004f, r);
@@ -172,8 +174,8 @@ LampMeshes TailUnit(float w, float h, float inboard) {
     lens.Disc(Circle(centre, radius * 0.8f, 12), centre, kCavityBack + 0.012f, 0.014f, Color::White());
   }
   const Vec2 reverse(w * 0.28f * inboard, 0);
-  housing.Disc(Circle(reverse, radius * 0.85f, 10), reverse, kCavityBack + 0.014f, 0.008f, kReverse);
-  return {lens.mesh, housing.mesh};
+  reversing.Disc(Circle(reverse, radius * 0.85f, 10), reverse, kCavityBack + 0.014f, 0.008f, Color::White());
+  return {lens.mesh, housing.mesh, reversing.mesh};
 }
 
 std::shared_ptr<Material> HousingLook() {
@@ -197,6 +199,7 @@ bool HasHousing(const Transform& lamp) {
 }  // namespace
 
 void FitLampUnits(GameObject& car) {
+  std::shared_ptr<Material> reversingLook;  // one for both reversing lamps of this car
   for (MeshFilter* filter : car.GetComponentsInChildren<MeshFilter>(true)) {
     GameObject& lamp = filter->gameObject();
     const bool head = lamp.name == kHeadLamp;
@@ -208,7 +211,8 @@ void FitLampUnits(GameObject& car) {
     const float drop = (h - std::max(size.y, 0.05f)) * 0.5f;
     const float inboard = lamp.transform().localPosition().x > 0 ? -1.0f : 1.0f;
     LampMeshes unit = head ? HeadUnit(w, h) : TailUnit(w, h, inboard);
-    for (const auto& m : {unit.lens, unit.housing}) {
+    for (const auto& m : {unit.lens, unit.housing, unit.reversing}) {
+      if (!m) continue;
       for (Vec3& v : m->vertices) v.y -= drop;
       m->name = head ? "HeadLampUnit" : "TailLampUnit";
       m->RecalculateBounds();
@@ -217,20 +221,42 @@ void FitLampUnits(GameObject& car) {
     GameObject* housing = GameObject::Create(kLampHousing, &lamp.transform());
     housing->AddComponent<MeshFilter>(unit.housing);
     housing->AddComponent<MeshRenderer>(HousingLook())->castShadows = false;
+    if (unit.reversing) {
+      if (!reversingLook) {
+        reversingLook = std::make_shared<Material>(ShaderKind::Emissive, kReverse);
+        reversingLook->name = "Reversing lamp";
+        reversingLook->SetColor("_EmissionColor", kReversingUnlit);
+      }
+      GameObject* reversing = GameObject::Create(kReversingLamp, &housing->transform());
+      reversing->AddComponent<MeshFilter>(unit.reversing);
+      reversing->AddComponent<MeshRenderer>(reversingLook)->castShadows = false;
+    }
   }
 }
 
 void CarLights::Awake() { vehicle = gameObject().GetComponent<VehicleController>(); }
 
-void CarLights::Start() { FitLampUnits(gameObject()); }
+void CarLights::Start() {
+  FitLampUnits(gameObject());
+  for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true))
+    if (r->gameObject().name == kReversingLamp) {
+      reversingLamps = r->sharedMaterial();
+      break;
+    }
+}
 
 void CarLights::Update() {
   VehicleController* vc = vehicle.Get();
-  if (!vc || !tailLamps) return;
+  if (!vc) return;
   const float glow = vc->brakeAmount > 0.05f ? 1.0f : 0.35f;
-  if (glow == shown) return;
-  shown = glow;
-  tailLamps->SetColor("_EmissionColor", Color(glow, 0.02f * glow, 0.02f * glow, 1));
+  if (tailLamps && glow != shown) {
+    shown = glow;
+    tailLamps->SetColor("_EmissionColor", Color(glow, 0.02f * glow, 0.02f * glow, 1));
+  }
+  if (reversingLamps && vc->reversing != reversingShown) {
+    reversingShown = vc->reversing;
+    reversingLamps->SetColor("_EmissionColor", reversingShown ? Color::White() : kReversingUnlit);
+  }
 }
 
 void LightBar::Update() {

@@ -18,12 +18,14 @@ namespace content {
 inline constexpr const char* kHeadLamp = "HeadLamp";
 inline constexpr const char* kTailLamp = "TailLamp";
 inline constexpr const char* kLampHousing = "LampHousing";
+inline constexpr const char* kReversingLamp = "ReversingLamp";
 
 /// Turns the plain head and tail lamp pieces of `car` (objects named kHeadLamp and
 /// kTailLamp under it) into lamp units: each lamp's mesh becomes its lens shapes (twin
 /// projector lenses and a running-light strip at the front, twin round lamps in a ring at
-/// the back) and a kLampHousing child gets the housing, the chrome reflector bowls and,
-/// at the back, the reversing lamp. The lenses keep the lamps' own materials, so a glow
+/// the back) and a kLampHousing child gets the housing and the chrome reflector bowls; at
+/// the back a kReversingLamp child of the housing holds the reversing lamp, in a material
+/// of the car's own that CarLights lights while the car backs up. The lenses keep the lamps' own materials, so a glow
 /// set on those (the brake lamps) still shows. Calling it again changes nothing.
 void FitLampUnits(cc::GameObject& car);
 
@@ -31,6 +33,8 @@ class CarLights : public cc::Component {
  public:
   /// The tail lamps' own material (shared by both lamps of this car).
   std::shared_ptr<cc::Material> tailLamps;
+  /// The reversing lamps' material, lit while the car backs up (found when the units are fitted).
+  std::shared_ptr<cc::Material> reversingLamps;
   void Awake() override;
   /// The body is built after this component is added, so the lamp units are fitted here.
   void Start() override;
@@ -39,6 +43,7 @@ class CarLights : public cc::Component {
  private:
   cc::Ref<cc::VehicleController> vehicle;
   float shown = -1;
+  bool reversingShown = false;
 };
 
 /// The police car's light bar: red and blue lamps that flash in turn.

@@ -108,6 +108,28 @@ TEST(CarLights, CarsGetLampUnitsThatKeepTheirGlowAndLeaveTheDentsAlone) {
   vc->SetBrake(0);
   h.Frames(3);
   EXPECT_LT(lights->tailLamps->GetColor("_EmissionColor").r, 0.5f);
+
+  // The reversing lamps: one material for both, dim going forwards, lit while backing up
+  // under the brake pedal, dim again once the car drives forwards.
+  ASSERT_TRUE(lights->reversingLamps);
+  int reversingLamps = 0;
+  for (MeshRenderer* r : car->GetComponentsInChildren<MeshRenderer>(true))
+    if (r->gameObject().name == content::kReversingLamp) {
+      ++reversingLamps;
+      EXPECT_EQ(r->sharedMaterial(), lights->reversingLamps);
+      EXPECT_NE(r->sharedMaterial(), lights->tailLamps);
+    }
+  EXPECT_EQ(reversingLamps, 2);
+  EXPECT_LT(lights->reversingLamps->GetColor("_EmissionColor").r, 0.3f);
+  vc->SetBrake(1);
+  h.Seconds(3);  // stops, then backs up
+  ASSERT_TRUE(vc->reversing);
+  EXPECT_GT(lights->reversingLamps->GetColor("_EmissionColor").r, 0.9f);
+  vc->SetBrake(0);
+  vc->SetAccel(1);
+  h.Seconds(2);
+  EXPECT_FALSE(vc->reversing);
+  EXPECT_LT(lights->reversingLamps->GetColor("_EmissionColor").r, 0.3f);
 }
 
 }  // namespace
