@@ -16,6 +16,8 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 #include "vehicle/DestructibleCarComponents.h"
@@ -86,6 +88,22 @@ TEST_F(ChaseScene, TheHudShowsTheChaseToolsAndNoneOfTheCareersRingTools) {
                {flow::names::kPauseButton, true},   {"destroyedAIcount", true}};
   for (const auto& c : cases) EXPECT_EQ(Shown(h, c.name), c.shown) << c.name;
   EXPECT_TRUE(hud->levelTimer && hud->levelTimer->activeInHierarchy());
+}
+
+// The yard's sheds wear the yard's surfaces on their walls while their finish (windows,
+// shop fronts, roof furniture) keeps its own looks: painting a whole shed in its wall
+// surface left the windows as relief in brick or sheet metal.
+TEST_F(ChaseScene, TheYardsShedsKeepTheirWindowsInTheirOwnLooks) {
+  int finished = 0;
+  for (BoxCollider* box : FindObjectsOfType<BoxCollider>()) {
+    GameObject& shed = box->gameObject();
+    auto* walls = shed.GetComponent<MeshRenderer>();
+    if (!walls || shed.transform().childCount() == 0) continue;
+    std::set<const Material*> looks;
+    for (MeshRenderer* r : shed.GetComponentsInChildren<MeshRenderer>(true)) looks.insert(r->sharedMaterial().get());
+    if (looks.size() > 1) ++finished;
+  }
+  EXPECT_GE(finished, 12) << "the yard's twelve sheds among them";
 }
 
 TEST_F(ChaseScene, TheFirstWavePopupReadsOneAndPausesEverything) {

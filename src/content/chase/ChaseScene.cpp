@@ -108,14 +108,20 @@ void BuildParkedCar(const Vec3& at, float yaw, const Color& paint) {
   idle->brakeLight = lampRenderer;
 }
 
-// Gives every mesh of a built piece the shared surface of `kind`, tiled in world metres.
+// Gives a built piece's own surface (the look its first mesh is drawn in: a box's walls, a
+// ramp's sections, the ground's sheet) the shared surface of `kind`, tiled in world metres.
+// A building's finish (windows, trim, shop front) is drawn in looks of its own and keeps them.
 void Dress(GameObject* piece, Surface kind, const Color& tint = Color::White(), float tileMetres = 4) {
   if (!piece) return;
   SurfaceOptions options;
   options.tint = tint;
   options.tileMetres = tileMetres;
   const std::shared_ptr<Material> look = SurfaceMaterial(kind, options);
-  for (MeshRenderer* r : piece->GetComponentsInChildren<MeshRenderer>(true)) r->SetSharedMaterial(look);
+  std::shared_ptr<Material> own;
+  for (MeshRenderer* r : piece->GetComponentsInChildren<MeshRenderer>(true)) {
+    if (!own) own = r->sharedMaterial();
+    if (r->sharedMaterial() == own) r->SetSharedMaterial(look);
+  }
 }
 
 // A piece of scenery to look at only: no collider (beyond the wall no car can reach it).
