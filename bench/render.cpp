@@ -103,6 +103,34 @@ bool BuildScene(int width, int height) {
   return true;
 }
 
+// Runs `frames` frames of `engine` untimed (uploads, shader warm-up, getting up to speed).
+void Settle(Engine& engine, int frames) {
+  for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
+  glFinish();
+}
+
+// Frames per second over `frames` frames, each waited for to the rasteriser's last pixel.
+double FpsOver(Engine& engine, int frames) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    engine.Frame(1.0f / 60.0f);
+    glFinish();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return seconds > 0 ? frames / seconds : 0;
+}
+
+// Frames per second over the benchmark's own timed iterations, one frame each.
+double FpsOverIterations(benchmark::State& state, Engine& engine) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    engine.Frame(1.0f / 60.0f);
+    glFinish();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+}
+
 void RunFrames(benchmark::State& state, int width, int height, int quality) {
   Log::SetConsole(false);
   Engine engine;
@@ -111,8 +139,7 @@ void RunFrames(benchmark::State& state, int width, int height, int quality) {
     return;
   }
   SetQualityLevel(quality);
-  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);  // uploads and shader warm-up
-  glFinish();
+  Settle(engine, 3);  // uploads and shader warm-up
   for (auto _ : state) {
     engine.Frame(1.0f / 60.0f);
     glFinish();  // count the rasteriser's work, not just the queueing of it
@@ -151,15 +178,8 @@ double ReferenceFps(int frames) {
     go->AddComponent<MeshRenderer>(paint);
     go->transform().SetPositionAndRotation({-20.0f + (i % 10) * 4.5f, 0.7f, (i / 10) * 7.0f}, Euler(0, i * 23.0f, 0));
   }
-  for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
-  glFinish();
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) {
-    engine.Frame(1.0f / 60.0f);
-    glFinish();
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return seconds > 0 ? frames / seconds : 0;
+  Settle(engine, 5);
+  return FpsOver(engine, frames);
 }
 
 // Plays scene `buildIndex` with the scripted player at `quality` and reports its frame rate
@@ -199,15 +219,8 @@ void DriveAgainst50ShadowedBoxes(benchmark::State& state, int buildIndex, int qu
     SceneManager::LoadScene(buildIndex);
     engine.FinishPendingLoad();
     // Past the start and up to speed before the clock runs.
-    for (int i = 0; i < 150; ++i) engine.Frame(1.0f / 60.0f);
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-      engine.Frame(1.0f / 60.0f);
-      glFinish();
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+    Settle(engine, 150);
+    const double fps = FpsOverIterations(state, engine);
     state.counters["fps"] = fps;
     state.counters["draws"] = LastFrameStats().drawCalls;
     state.counters["reference_fps"] = referenceFps;
@@ -235,31 +248,14 @@ void BM_SpeedOverlayOver200LitMeshes1280x720(benchmark::State& state) {
   overlay->rectTransform().Stretch();
   overlay->raycastTarget = false;
   // The reference: the same picture as a full-amount gauge, which blends its whole quad.
-  auto fpsOver = [&](int frames) {
-    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-      engine.Frame(1.0f / 60.0f);
-      glFinish();
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return seconds > 0 ? frames / seconds : 0;
-  };
   overlay->type = ui::Image::Type::Filled;
   overlay->SetFillAmount(1);
-  const double referenceFps = fpsOver(120);
+  Settle(engine, 3);
+  const double referenceFps = FpsOver(engine, 120);
   const auto referencePixels = static_cast<double>(LastFrameStats().uiPixels);
   overlay->type = ui::Image::Type::Simple;
-  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
-  glFinish();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    engine.Frame(1.0f / 60.0f);
-    glFinish();
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+  Settle(engine, 3);
+  const double fps = FpsOverIterations(state, engine);
   state.counters["fps"] = fps;
   state.counters["reference_fps"] = referenceFps;
   state.counters["ratio"] = referenceFps > 0 ? fps / referenceFps : 0;

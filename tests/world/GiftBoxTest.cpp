@@ -20,15 +20,9 @@ namespace cc {
 namespace {
 
 using test::GameHarness;
-using test::HarnessOptions;
+using test::BareWithContent;
 using test::MakeTestCar;
 using test::PlaceCar;
-
-HarnessOptions BareWithContent() {
-  HarnessOptions o;
-  o.startScene = -1;
-  return o;
-}
 
 GiftBOx* MakeBox(GiftBOx::ObjectType kind, int slots, float spacing = 10) {
   content::freemode::RegisterParkProps();

@@ -30,13 +30,7 @@ namespace cc {
 namespace {
 
 using test::GameHarness;
-using test::HarnessOptions;
-
-HarnessOptions Bare() {
-  HarnessOptions o;
-  o.startScene = -1;
-  return o;
-}
+using test::BareWithContent;
 
 GameObject* Mesh(const std::string& name, Transform* parent, const Vec3& at) {
   GameObject* go = GameObject::Create(name, parent);
@@ -54,7 +48,7 @@ GameObject* Solid(const Vec3& center, const Vec3& size) {
 }
 
 TEST(LayoutBuilders, MarkersBecomeTheCourseInChildOrderAndHide) {
-  GameHarness h(Bare());
+  GameHarness h(BareWithContent());
   auto* level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   level->ringPosition = {{0, 0, 0}, {1, 1, 1}};
   GameObject* markers = GameObject::Create("Markers");
@@ -76,7 +70,7 @@ TEST(LayoutBuilders, MarkersBecomeTheCourseInChildOrderAndHide) {
 }
 
 TEST(LayoutBuilders, FindItemsGroupsMeshesByPrefixAndLeavesTheRest) {
-  GameHarness h(Bare());
+  GameHarness h(BareWithContent());
   GameObject* props = GameObject::Create("Props");
   GameObject* shelf = GameObject::Create("Shelf", &props->transform());
   Mesh("Barrel.01", &props->transform(), {1, 0, 0});
@@ -114,7 +108,7 @@ TEST(LayoutBuilders, FindItemsGroupsMeshesByPrefixAndLeavesTheRest) {
 }
 
 TEST(LayoutBuilders, ChangeScaleReachesTheRoofOrFiveHundredAndDropsLandOnTheGround) {
-  GameHarness h(Bare());
+  GameHarness h(BareWithContent());
   Solid({0, 12.5f, 0}, {10, 1, 10});  // a roof whose underside is 12 m up
   const struct {
     Vec3 at;
@@ -147,7 +141,7 @@ TEST(LayoutBuilders, ChangeScaleReachesTheRoofOrFiveHundredAndDropsLandOnTheGrou
 }
 
 TEST(LayoutBuilders, TheObstacleShakeUpKeepsOrRemovesEveryCollider) {
-  GameHarness h(Bare());
+  GameHarness h(BareWithContent());
   GameObject* course = GameObject::Create("Obstacles");
   for (int i = 0; i < 60; ++i) {
     GameObject* box = GameObject::Create("Box", &course->transform());

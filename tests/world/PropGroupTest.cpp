@@ -22,15 +22,9 @@ namespace cc {
 namespace {
 
 using test::GameHarness;
-using test::HarnessOptions;
+using test::BareWithContent;
 using test::MakeTestCar;
 using test::PlaceCar;
-
-HarnessOptions BareWithContent() {
-  HarnessOptions o;
-  o.startScene = -1;
-  return o;
-}
 
 struct Group {
   PoolPrefabHandler* handler = nullptr;

@@ -13,6 +13,13 @@
 
 namespace cc::test {
 
+/// A harness with the game's content registered and no scene loaded: a test builds its own.
+inline HarnessOptions BareWithContent() {
+  HarnessOptions o;
+  o.startScene = -1;
+  return o;
+}
+
 /// A body tagged "Car" that the test places; it touches triggers like the player's car.
 inline GameObject* MakeTestCar(const Vec3& at, const Vec3& size = {1.8f, 1.2f, 4.2f}) {
   GameObject* car = GameObject::Create("TestCar");
