@@ -107,7 +107,11 @@ void CarAIControl::FixedUpdate() {
 
 void CarAIControl::OnCollisionStay(const Collision& collision) {
   const GameObject* other = collision.gameObject.Get();
-  if (!other || !other->GetComponent<CarAIControl>()) return;
+  // Is it another police car? The list of drivers is a dozen entries; the other car's
+  // components are several dozen type checks, on every touching step of a pile-up.
+  const std::vector<CarAIControl*>& drivers = All();
+  if (!other || std::none_of(drivers.begin(), drivers.end(), [other](const CarAIControl* d) { return &d->gameObject() == other; }))
+    return;
   m_AvoidOtherCarTime = m_Clock + 1;
   const Vec3 local = transform().InverseTransformPoint(other->transform().position());
   const float otherAngle = std::atan2(local.x, local.z) * 180 / kPi;
