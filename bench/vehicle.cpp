@@ -12,7 +12,7 @@
 // frame with exactly one physics step), ratio = game / bullet, and simulated_s_per_wall_s
 // for the game alone; the chase also gives ratio_apart against the bare cars circling apart
 // on the test track's ground (bullet_apart_us), counts its wrecks, its frames per physics
-// step, its bodies and touching pairs, and the bare yard's cars in contact.
+// step, its bodies (all and awake) and touching pairs, and the bare yard's cars in contact.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -42,6 +42,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/store/PlayerPrefs.h"
 #include "content/cars/TestTrackDriver.h"
@@ -532,7 +533,7 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
   }
   double gameSeconds = 0, bareSeconds = 0, apartSeconds = 0;
   int64_t gameSteps = 0, bareSteps = 0, gameFrames = 0;
-  int64_t gameBodies = 0, gameTouching = 0, bareTouching = 0;
+  int64_t gameBodies = 0, gameAwake = 0, gameTouching = 0, bareTouching = 0;
   for (auto _ : state) {
     // A batch of the game's frames until it has run kBatch physics steps, then as many
     // steps of each bare world.
@@ -554,6 +555,8 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
     gameBodies += stats.bodies;
     gameTouching += stats.touchingPairs;
     bareTouching += bare.CarsTouching();
+    for (cc::Rigidbody* body : cc::FindObjectsOfType<cc::Rigidbody>())
+      if (!body->isKinematic() && !body->IsSleeping()) ++gameAwake;
     state.SetIterationTime(Seconds(t1 - t0));
   }
   const double n = static_cast<double>(std::max<int64_t>(gameSteps, 1));
@@ -571,9 +574,12 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
   // Above 1 while a wreck's slow motion runs frames without a step: per-frame work (wheel
   // meshes, drawn poses, sound, the camera) then weighs more on each step.
   state.counters["frames_per_step"] = static_cast<double>(gameFrames) / n;
-  // What each world holds, sampled once a batch: the game's rigid bodies and touching
-  // pairs, and the bare world's pairs of cars in contact (the pile-up it is measured in).
+  // What each world holds, sampled once a batch: the game's rigid bodies (all, and the
+  // moving ones awake: the cars and their loose panels; the yard's crates sleep) and
+  // touching pairs, and the bare world's pairs of cars in contact (the pile-up it is
+  // measured in).
   state.counters["game_bodies"] = static_cast<double>(gameBodies) / batches;
+  state.counters["game_awake_bodies"] = static_cast<double>(gameAwake) / batches;
   state.counters["game_touching"] = static_cast<double>(gameTouching) / batches;
   state.counters["bare_cars_touching"] = static_cast<double>(bareTouching) / batches;
   state.counters["bare_statics"] = bare.staticColliders;
