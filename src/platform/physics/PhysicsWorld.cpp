@@ -1283,15 +1283,22 @@ void PhysicsWorld::Impl::FillRecords(PairState& p, size_t first, size_t last) {
   fillOther(p.forB, s0.cLo);
   p.forA.relativeVelocity = vb - va;
   p.forB.relativeVelocity = va - vb;
-  p.forA.contacts.clear();
-  p.forB.contacts.clear();
+  // A sleeping pair keeps the points it listed (see PairState::pointsListed); its impulse
+  // and velocities are still brought up to date for an exit.
+  const bool listPoints = p.awake || !p.pointsListed;
+  if (listPoints) {
+    p.forA.contacts.clear();
+    p.forB.contacts.clear();
+    p.pointsListed = true;
+  }
   btVector3 impulseA(0, 0, 0);
   auto addPoint = [&](const btManifoldPoint& mp, bool loIsA) {
     // Bullet's normal on B points from B towards A.
     btVector3 towardsLo = loIsA ? mp.m_normalWorldOnB : -mp.m_normalWorldOnB;
+    impulseA += towardsLo * mp.getAppliedImpulse();
+    if (!listPoints) return;
     Vec3 point = ToVec((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f);
     Vec3 n = ToVec(towardsLo);
-    impulseA += towardsLo * mp.getAppliedImpulse();
     p.forA.contacts.push_back({point, n, p.a, p.b, mp.getDistance()});
     p.forB.contacts.push_back({point, -n, p.b, p.a, mp.getDistance()});
   };

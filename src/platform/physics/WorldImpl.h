@@ -52,6 +52,10 @@ struct PhysicsWorld::Impl {
     bool trigger = false;
     bool alive = true;
     bool awake = true;
+    // The contact lists hold the pair's points (filled at least once). While neither
+    // body is awake nobody hears of them (no stay while asleep, an exit clears them) and
+    // Bullet leaves the points alone, so they are not rebuilt.
+    bool pointsListed = false;
     Ref<Collider> a, b;  // a has the lower creation order
     Collision forA, forB;
   };

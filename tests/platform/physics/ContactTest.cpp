@@ -258,6 +258,27 @@ TEST_F(ContactTest, SleepingPairsSendNoStay) {
   EXPECT_EQ(Count("box", "CollisionStay"), 2) << "awake again, still touching";
 }
 
+// A pair asleep keeps the points it had; once its box is woken and has slid away, the
+// stays it hears give the points where it touches now, under it, not where it lay.
+TEST_F(ContactTest, AWokenPairReportsWhereItTouchesNowNotWhereItSlept) {
+  Ground();
+  GameObject* box = Box("box", {0, 0.5f, 0});
+  box->AddComponent<ContactRecorder>(&events);
+  Simulate(5);
+  ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+  box->transform().SetPosition({6, 0.5f, 0});
+  Step(3);
+  events.clear();
+  Step(1);
+  ASSERT_EQ(Count("box", "CollisionStay"), 1);
+  const Collision& stay = events.back().collision;
+  ASSERT_FALSE(stay.contacts.empty());
+  for (const ContactPoint& c : stay.contacts) {
+    EXPECT_NEAR(c.point.x, 6, 0.6f) << "a point of the spot it slept on";
+    EXPECT_NEAR(c.point.y, 0, 0.05f);
+  }
+}
+
 TEST_F(ContactTest, TriggerOnAChildOfABodyRidesWithIt) {
   // A pickup sensor on a car: the trigger moves with the body and both objects hear it.
   GameObject* car = Ball("car", {-5, 1, 0});
