@@ -196,10 +196,23 @@ Vec3 FollowAI::ClearSpotNear(const Vec3& spot, const Vec3& look) const {
   const Vec3 tries[] = {Vec3(0), back, back * 2.0f, side, -side, back * 3.0f, back + side, back - side};
   for (const Vec3& offset : tries) {
     const Vec3 at = spot + offset * kLandingStep;
-    if (SpotIsClear(at)) return OnTheGround(at);
+    if (SpotIsClear(at) && SameSideOfTheScenery(spot, at)) return OnTheGround(at);
   }
   Log::Info("chase AI: {} finds no clear spot near its target point and lands on it", gameObject().name);
   return OnTheGround(spot);
+}
+
+bool FollowAI::SameSideOfTheScenery(const Vec3& spot, const Vec3& at) const {
+  // A try a car's length behind a point by a wall lies beyond the wall: a car put there
+  // is out of the level and would only be stuck and put back there again.
+  const Vec3 up = VehicleGlobals::worldUpDir * kLandingClearance;
+  const Vec3 way = at - spot;
+  const float length = Magnitude(way);
+  if (length < 1e-3f) return true;
+  for (const RaycastHit& hit : Physics::RaycastAll(spot + up, way / length, length, Physics::kAllLayers,
+                                                   QueryTriggerInteraction::Ignore))
+    if (!hit.rigidbody) return false;
+  return true;
 }
 
 Vec3 FollowAI::OnTheGround(const Vec3& spot) const {

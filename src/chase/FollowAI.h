@@ -72,12 +72,18 @@ class FollowAI : public cc::Component {
   int reverseResets() const { return reverseResetCount; }
   int rotationResets() const { return rotationResetCount; }
 
+  /// Where a stuck car is put back near its target point `spot` (heading `look`): the
+  /// spot if no other body is there, else the nearest clear try behind or beside it with
+  /// no wall or building between, on the ground at the car's ride height.
+  cc::Vec3 ClearSpotNear(const cc::Vec3& spot, const cc::Vec3& look) const;
+
  private:
   cc::Sequence ReverseReset();
   /// No other body within a car's reach of `spot` (world point on the ground).
   bool SpotIsClear(const cc::Vec3& spot) const;
-  /// `spot` if clear, else the nearest clear try behind or beside it (heading `look`).
-  cc::Vec3 ClearSpotNear(const cc::Vec3& spot, const cc::Vec3& look) const;
+  /// No fixed scenery (a wall, a building) between the target point `spot` and a landing
+  /// try `at`, a car's height above the ground.
+  bool SameSideOfTheScenery(const cc::Vec3& spot, const cc::Vec3& at) const;
   /// `spot` moved onto the fixed scenery below or above it, at the car's ride height.
   cc::Vec3 OnTheGround(const cc::Vec3& spot) const;
   static constexpr float kGroundProbe = 6;

@@ -170,6 +170,30 @@ TEST_F(FollowAITest, StuckThenReverseThenTeleport) {
   EXPECT_EQ(ai->reverseAttempts(), 1);
 }
 
+// Put back beside a yard wall with the target car on the spot: the tries a car's length
+// behind lie beyond the wall, out of the level; the car lands beside the target instead.
+TEST_F(FollowAITest, AStuckCarIsPutBackOnItsTargetsSideOfAWall) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+  GameObject* wall = GameObject::Create("Wall");
+  wall->transform().SetPosition({0, 3, -4});
+  wall->AddComponent<BoxCollider>()->SetSize({200, 6, 2});
+  GameObject* quarry = GameObject::Create("Quarry");
+  quarry->transform().SetPosition({0, 0.5f, -1});
+  quarry->AddComponent<BoxCollider>()->SetSize({1.8f, 1, 4.2f});
+  quarry->AddComponent<Rigidbody>()->SetMass(1200);
+  h.Frames(2);
+  const Vec3 landing = ai->ClearSpotNear({0, 0, -1}, kVecForward);
+  EXPECT_GT(landing.z, -3.0f) << "landed beyond the wall at z " << landing.z;
+  EXPECT_GT(std::abs(landing.x), 3.0f) << "landed on the target car";
+  EXPECT_TRUE(landing.y >= 0 && landing.y < 1) << "on the ground, at y " << landing.y;
+  // In the open the first try behind the target is taken.
+  wall->SetActive(false);
+  h.Frames(2);
+  EXPECT_NEAR(ai->ClearSpotNear({0, 0, -1}, kVecForward).z, -7.0f, 0.01f);
+}
+
 TEST_F(FollowAITest, NegativeCountsNeverTeleportNorRight) {
   ai->resetReverseCount = -1;
   ai->rollResetTime = -1;
