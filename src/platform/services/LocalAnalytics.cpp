@@ -274,8 +274,9 @@ std::shared_ptr<LocalAnalytics> InstallLocalAnalytics() {
   const std::string folder = Application::persistentDataPath();
   auto local = std::make_shared<LocalAnalytics>(folder + "/analytics.jsonl");
   Analytics::RemoveAllServices();
-  Analytics::AddService(local);
-  // Only where the log can be kept: the outbox sends nothing the log does not hold.
+  // Only where the log can be kept: the outbox sends nothing the log does not hold. It
+  // records each event before the log does, so a game killed between the two writes has
+  // still queued every event its log shows.
   if (std::filesystem::is_directory(folder)) {
     auto outbox = std::make_shared<AnalyticsOutbox>(folder + "/" + AnalyticsOutbox::kFileName);
     Analytics::AddService(outbox);
@@ -283,6 +284,7 @@ std::shared_ptr<LocalAnalytics> InstallLocalAnalytics() {
   } else {
     gOutbox.reset();
   }
+  Analytics::AddService(local);
   return local;
 }
 
