@@ -536,19 +536,19 @@ struct Dressing {
   MeshBatch brick, render, timber, sheet, roofs, trim, doors, windows, awnings, rollers;
   MeshBatch fences, posts, lamps, tyres;
   Dressing() {
-    // Cells a little wider than a grove: few enough runs that the ground's dressing still
-    // goes out in a handful of draws, small enough that a cell's trees sit at about one
-    // distance when it swaps detail.
+    // Cells about a grove wide: few enough runs that the ground's dressing still goes out
+    // in a handful of draws, small enough that a cell's trees sit at about one distance
+    // when it swaps detail.
     for (MeshBatch* b : {&trunks, &leaves, &hillTrunks, &hillLeaves, &farTrunks, &farLeaves, &farHillTrunks,
                          &farHillLeaves, &trim, &fences, &posts, &lamps, &tyres})
       b->UseCells(kDressingCell);
   }
-  static constexpr float kDressingCell = 48;
+  static constexpr float kDressingCell = 32;
 };
 
-// Metres from the eye at which trees swap to their coarse shapes. By then a crown is a
-// couple of dozen pixels across and a tenth into the fog; its facets no longer read.
-constexpr float kTreeDetailDistance = 100;
+// Metres from the eye at which trees swap to their coarse shapes. By then a crown is under
+// twenty pixels across and a quarter into the fog; its facets no longer read.
+constexpr float kTreeDetailDistance = 170;
 // Thin things stop being drawn where they are under a pixel across: a lamp post or a
 // roof mast (a hand wide) at about two hundred metres, a fence's planks and a window's
 // frame a little further, a knee-high tyre stack sooner.
@@ -692,35 +692,6 @@ std::shared_ptr<Mesh> LeafClump(uint32_t seed, bool smooth = false) {
   return m;
 }
 
-// The coarse stand-in of a leaf clump: a six-sided double pyramid, its corners pushed in
-// and out by `seed` like the clump's and shared, so it shades round. Twelve triangles on
-// eight corners in place of twenty on sixty.
-std::shared_ptr<Mesh> CoarseClump(uint32_t seed) {
-  Dice dice(seed);
-  auto m = std::make_shared<Mesh>();
-  auto corner = [&](const Vec3& c) {
-    m->vertices.push_back(c);
-    m->normals.push_back(Normalized(c));
-    m->uv.push_back(WallUv(c));
-    m->colors.push_back(LeafShade(c.y + 0.5f));
-  };
-  // The same flattened underside as the clump's.
-  corner(Vec3(0, 0.5f * dice.Range(0.84f, 1.1f), 0));
-  corner(Vec3(0, -0.375f * dice.Range(0.84f, 1.1f), 0));
-  for (int i = 0; i < 6; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / 6.0f;
-    corner(Vec3(std::cos(a), 0, std::sin(a)) * (0.5f * dice.Range(0.84f, 1.1f)));
-  }
-  for (uint32_t i = 0; i < 6; ++i) {
-    const uint32_t a = 2 + i, b = 2 + (i + 1) % 6;
-    const Vec3 out = m->vertices[a] + m->vertices[b];
-    AddFacing(*m, a, b, 0, out + Vec3(0, 0.5f, 0));
-    AddFacing(*m, a, b, 1, out - Vec3(0, 0.5f, 0));
-  }
-  m->RecalculateBounds();
-  return m;
-}
-
 struct Shapes {
   std::shared_ptr<Mesh> box = MeshBuilders::Box(Vec3(1, 1, 1));
   // Lamp posts: a plain thin pole.
@@ -736,10 +707,10 @@ struct Shapes {
   // Far up the hills: the same outlines with shared corners.
   std::shared_ptr<Mesh> farTier = FirTier(7, true);
   std::shared_ptr<Mesh> farClumps[3] = {LeafClump(11, true), LeafClump(29, true), LeafClump(47, true)};
-  // What any tree is drawn with beyond kTreeDetailDistance.
+  // What any tree is drawn with beyond kTreeDetailDistance: the same outlines with shared
+  // corners (a fifth of the vertices, which is what the rasteriser's vertex work counts)
+  // on a four-sided trunk.
   std::shared_ptr<Mesh> coarseTrunk = Taper(4, 0.55f);
-  std::shared_ptr<Mesh> coarseTier = FirTier(5, true);
-  std::shared_ptr<Mesh> coarseClumps[3] = {CoarseClump(11), CoarseClump(29), CoarseClump(47)};
 };
 
 const Shapes& SharedShapes() {
@@ -783,7 +754,7 @@ void AddClump(MeshBatch& leaves, const Vec3& centre, float radius, Dice& dice, c
               bool far = false, TreeDetail detail = TreeDetail::Fine) {
   const Shapes& s = SharedShapes();
   const size_t pick = dice.Next() % 3;
-  const Mesh& clump = detail == TreeDetail::Coarse ? *s.coarseClumps[pick] : far ? *s.farClumps[pick] : *s.clumps[pick];
+  const Mesh& clump = detail == TreeDetail::Coarse || far ? *s.farClumps[pick] : *s.clumps[pick];
   const float wide = radius * 2 * dice.Range(0.9f, 1.12f);
   leaves.Add(clump, centre, Euler(0, dice.Range(0, 360), 0), Vec3(wide, radius * 2 * squash, radius * 2 * dice.Range(0.9f, 1.12f)),
              Shade(shade, dice.Range(0.88f, 1.06f)));
@@ -842,7 +813,7 @@ void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeK
         const float base = tall * (0.16f + 0.62f * share);
         const float height = tall * (0.36f - 0.12f * share) * (simple ? 1.2f : 1.0f);
         const float across = tall * (0.5f - 0.3f * share) * dice.Range(0.92f, 1.06f);
-        leaves.Add(coarse ? *s.coarseTier : simple ? *s.farTier : *s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
+        leaves.Add(coarse || simple ? *s.farTier : *s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
                    Shade(shade, dice.Range(0.94f, 1.04f)));
       }
       break;
