@@ -1,7 +1,7 @@
 // A level's dressing laid out for the renderer's distance cuts: batches cut into cells of the
 // ground, each tree whole in the cell of its foot, the fine trees and their coarse stand-ins
-// in cells with the same anchors and complementary draw bands, and thin props and the
-// backdrop marked so the renderer leaves out only what cannot show.
+// in cells with the same anchors and complementary draw bands, and thin props, the backdrop
+// and the towers marked so the renderer leaves out only what cannot show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,8 +141,13 @@ TEST(DressingDetail, TheBusiestLevelsTreesSwapCellByCellAndItsThinPropsStopShort
     EXPECT_GT(r->drawDistance, 150);
     EXPECT_FALSE(mesh(prop)->runs.empty()) << "cut per run, not for the batch's origin";
   }
-  ASSERT_NE(renderer("Hills"), nullptr);
-  EXPECT_FALSE(renderer("Hills")->cutInFog) << "the horizon stays against the sky";
+  // What can stand against the sky stays, in the fog's colour: the horizon, and the towers
+  // that may rise above it from across the level.
+  for (const char* outline : {"Hills", "Building"}) {
+    SCOPED_TRACE(outline);
+    ASSERT_NE(renderer(outline), nullptr);
+    EXPECT_FALSE(renderer(outline)->cutInFog);
+  }
 }
 
 }  // namespace
