@@ -105,21 +105,21 @@ TEST(DressingDetail, TheBusiestLevelsTreesSwapCellByCellAndItsThinPropsStopShort
   };
   auto mesh = [&](const char* name) { return h.Find(name)->GetComponent<MeshFilter>()->sharedMesh(); };
   // The stand-ins' share of the fine batch's vertices: crowns lose the unshared corners of
-  // their facets, trunks two sides and their boughs.
+  // their facets, trunks two of their six sides.
   struct Pair {
     const char *fineName, *coarseName;
     float vertexShare;
   } pairs[] = {{"TreeCrowns", "FarTreeCrowns", 0.5f},
-               {"TreeTrunks", "FarTreeTrunks", 0.8f},
+               {"TreeTrunks", "FarTreeTrunks", 0.95f},
                {"HillTreeCrowns", "FarHillTreeCrowns", 0.5f},
-               {"HillTreeTrunks", "FarHillTreeTrunks", 0.8f}};
+               {"HillTreeTrunks", "FarHillTreeTrunks", 0.95f}};
   for (auto [fineName, coarseName, vertexShare] : pairs) {
     SCOPED_TRACE(fineName);
     MeshRenderer *fine = renderer(fineName), *coarse = renderer(coarseName);
     ASSERT_TRUE(fine && coarse);
     // The fine trees stop where the coarse ones start.
     EXPECT_EQ(fine->drawFrom, 0);
-    EXPECT_GT(fine->drawDistance, 100);
+    EXPECT_GT(fine->drawDistance, 150);
     EXPECT_EQ(coarse->drawFrom, fine->drawDistance);
     EXPECT_EQ(coarse->drawDistance, 0);
     EXPECT_EQ(fine->castShadows, coarse->castShadows);

@@ -546,9 +546,9 @@ struct Dressing {
   static constexpr float kDressingCell = 32;
 };
 
-// Metres from the eye at which trees swap to their coarse shapes. By then a crown is under
-// twenty pixels across and a quarter into the fog; its facets no longer read.
-constexpr float kTreeDetailDistance = 170;
+// Metres from the eye at which trees swap to their coarse shapes. By then a crown is a dozen
+// pixels across and half lost in the fog; its facets no longer read.
+constexpr float kTreeDetailDistance = 230;
 // Thin things stop being drawn where they are under a pixel across: a lamp post or a
 // roof mast (a hand wide) at about two hundred metres, a fence's planks and a window's
 // frame a little further, a knee-high tyre stack sooner.
@@ -709,7 +709,7 @@ struct Shapes {
   std::shared_ptr<Mesh> farClumps[3] = {LeafClump(11, true), LeafClump(29, true), LeafClump(47, true)};
   // What any tree is drawn with beyond kTreeDetailDistance: the same outlines with shared
   // corners (a fifth of the vertices, which is what the rasteriser's vertex work counts)
-  // on a four-sided trunk.
+  // on a four-sided trunk, its boughs as they are (they are four-sided already).
   std::shared_ptr<Mesh> coarseTrunk = Taper(4, 0.55f);
 };
 
@@ -761,7 +761,7 @@ void AddClump(MeshBatch& leaves, const Vec3& centre, float radius, Dice& dice, c
 }
 
 // A tree of `kind` standing on `foot`. `simple` trees (far up the hills) leave out their
-// branches and a clump or two; `coarse` builds its stand-in for far off, without branches.
+// branches and a clump or two; `coarse` builds its stand-in for far off.
 void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind kind, Dice& dice, bool simple,
                    TreeDetail detail) {
   const Shapes& s = SharedShapes();
@@ -786,8 +786,7 @@ void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeK
         const Vec3 dir = Normalized(out + kVecUp * dice.Range(0.8f, 1.3f));
         const float reach = tall * dice.Range(0.28f, 0.36f);
         const Vec3 from = foot + Vec3(0, trunkTall * dice.Range(0.62f, 0.8f), 0);
-        // Far off the boughs are hidden in the crown; the clumps at their ends still shape it.
-        if (!coarse) trunks.Add(*s.branch, from, FromToRotation(kVecUp, dir), Vec3(girth * 0.55f, reach, girth * 0.55f), bark);
+        trunks.Add(*s.branch, from, FromToRotation(kVecUp, dir), Vec3(girth * 0.55f, reach, girth * 0.55f), bark);
         AddClump(leaves, from + dir * reach + Vec3(0, tall * 0.04f, 0), tall * dice.Range(0.19f, 0.24f), dice, shade, 0.82f,
                  false, detail);
       }
