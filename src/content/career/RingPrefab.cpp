@@ -22,6 +22,10 @@ namespace {
 
 struct RingAssets {
   std::shared_ptr<Mesh> torus = MeshBuilders::Torus(kRingRadius, 0.28f, 48, 12);
+  // Far off the ring is a thin hoop a few dozen pixels across: fewer segments show the same
+  // outline, and a level strings ten or more rings along the course in view at once.
+  std::shared_ptr<Mesh> farTorus = MeshBuilders::Torus(kRingRadius, 0.28f, 24, 8);
+  std::shared_ptr<Mesh> distantTorus = MeshBuilders::Torus(kRingRadius, 0.28f, 16, 6);
   std::shared_ptr<Mesh> crate = MeshBuilders::Box({1.4f, 1.4f, 1.4f});
   std::shared_ptr<Material> idle, active, crateLook;
   RingAssets() {
@@ -65,7 +69,9 @@ GameObject* BuildRing() {
   target->SetActive(false);
 
   GameObject* model = GameObject::Create("RingModel", &root->transform());
-  model->AddComponent<MeshFilter>(a.torus);
+  auto* shape = model->AddComponent<MeshFilter>(a.torus);
+  shape->AddCoarserMesh(a.farTorus, 45);
+  shape->AddCoarserMesh(a.distantTorus, 130);
   model->AddComponent<MeshRenderer>(a.idle);
   model->transform().SetLocalPosition({0, kRingCentreHeight, 0});
 

@@ -30,6 +30,7 @@ using namespace cc;
 // Batches
 
 void MeshBatch::Add(const Mesh& shape, const Vec3& position, const Quat& rotation, const Vec3& scale, const Color& tint) {
+  Mark();
   Mesh& m = *mesh;
   const auto base = static_cast<uint32_t>(m.vertices.size());
   const bool normals = shape.normals.size() == shape.vertices.size();
@@ -70,6 +71,7 @@ Vec2 WallUv(const Vec3& p) { return {p.x + p.y, p.z + p.y}; }
 }  // namespace
 
 void MeshBatch::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& facing, const Color& tint) {
+  Mark();
   AppendTriangle(*mesh, {a, b, c}, {WallUv(a), WallUv(b), WallUv(c)}, facing, {tint, tint, tint});
 }
 
@@ -94,10 +96,12 @@ void AppendQuad(Mesh& m, const Vec3 (&p)[4], const Vec2 (&uv)[4], const Vec3& fa
 }  // namespace
 
 void MeshBatch::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& facing, const Color& tint) {
+  Mark();
   AppendQuad(*mesh, {a, b, c, d}, {WallUv(a), WallUv(b), WallUv(c), WallUv(d)}, facing, tint);
 }
 
 void MeshBatch::AddQuadUv(const Vec3 (&p)[4], const Vec2 (&uv)[4], const Vec3& facing, const Color& tint) {
+  Mark();
   AppendQuad(*mesh, p, uv, facing, tint);
 }
 
@@ -106,8 +110,70 @@ void MeshBatch::AddPane(const Vec3& centre, const Vec3& outward, const Vec3& up,
   AddQuad(centre - across - rise, centre + across - rise, centre + across + rise, centre - across + rise, outward, tint);
 }
 
+namespace {
+
+int64_t CellKey(const Vec3& p, float metres) {
+  const auto ix = static_cast<int64_t>(std::floor(p.x / metres)), iz = static_cast<int64_t>(std::floor(p.z / metres));
+  return (ix << 32) | (iz & 0xffffffff);
+}
+
+// The middle of a cell at ground level: the same for every batch laid out in these cells.
+Vec3 CellAnchor(int64_t key, float metres) {
+  const auto ix = static_cast<float>(key >> 32), iz = static_cast<float>(static_cast<int32_t>(key & 0xffffffff));
+  return {(ix + 0.5f) * metres, 0, (iz + 0.5f) * metres};
+}
+
+}  // namespace
+
+void MeshBatch::Mark() {
+  if (cellMetres <= 0) return;
+  if (pieces.empty() || pieces.back().placed != placed || (placed && pieces.back().place != place))
+    pieces.push_back({mesh->triangles.size(), place, placed});
+}
+
+void MeshBatch::LayOutCells(Mesh& m) {
+  // Each triangle's cell: its shape's place, or where its first corner lies.
+  const size_t count = m.triangles.size() / 3;
+  std::vector<std::pair<int64_t, uint32_t>> cells(count);
+  size_t piece = 0;
+  for (size_t t = 0; t < count; ++t) {
+    while (piece + 1 < pieces.size() && pieces[piece + 1].firstIndex <= 3 * t) ++piece;
+    const bool fromPlace = piece < pieces.size() && pieces[piece].firstIndex <= 3 * t && pieces[piece].placed;
+    const Vec3& at = fromPlace ? pieces[piece].place : m.vertices[m.triangles[3 * t]];
+    cells[t] = {CellKey(at, cellMetres), static_cast<uint32_t>(t)};
+  }
+  // Stable, so each cell keeps its triangles in the order they were added.
+  std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<uint32_t> ordered;
+  ordered.reserve(m.triangles.size());
+  m.runs.clear();
+  Vec3 lo(0), hi(0);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t t = cells[i].second;
+    const Vec3 a = m.vertices[m.triangles[3 * t]], b = m.vertices[m.triangles[3 * t + 1]],
+               c = m.vertices[m.triangles[3 * t + 2]];
+    if (i == 0 || cells[i].first != cells[i - 1].first) {
+      if (!m.runs.empty()) m.runs.back().bounds.SetMinMax(lo, hi);
+      MeshChunk run;
+      run.firstIndex = static_cast<uint32_t>(ordered.size());
+      run.anchor = CellAnchor(cells[i].first, cellMetres);
+      m.runs.push_back(run);
+      lo = hi = a;
+    }
+    lo = glm::min(lo, glm::min(a, glm::min(b, c)));
+    hi = glm::max(hi, glm::max(a, glm::max(b, c)));
+    ordered.insert(ordered.end(), {m.triangles[3 * t], m.triangles[3 * t + 1], m.triangles[3 * t + 2]});
+    m.runs.back().indexCount += 3;
+  }
+  if (!m.runs.empty()) m.runs.back().bounds.SetMinMax(lo, hi);
+  m.triangles = std::move(ordered);
+}
+
 std::shared_ptr<Mesh> MeshBatch::TakeMesh(const char* name) {
   std::shared_ptr<Mesh> finished = std::exchange(mesh, std::make_shared<Mesh>());
+  if (cellMetres > 0 && !pieces.empty()) LayOutCells(*finished);
+  pieces.clear();
+  placed = false;
   finished->name = name;
   finished->RecalculateBounds();
   finished->MarkDirty();
@@ -421,6 +487,8 @@ void BuildHills(const Rim& rim, uint32_t seed, Transform* parent) {
   if (GameObject* go = hills.Build("Hills", SurfaceMaterial(Surface::Grass, {Color(0.9f, 0.95f, 0.85f, 1), 14}), parent)) {
     auto* renderer = go->GetComponent<MeshRenderer>();
     renderer->castShadows = false;
+    // The hills are the horizon: out in the fog they still stand against the sky.
+    renderer->cutInFog = false;
   }
 }
 
@@ -463,9 +531,31 @@ void BuildBarriers(Vec2 min, Vec2 max, float height, Transform* parent) {
 // are vertex colours.
 struct Dressing {
   MeshBatch trunks, leaves, hillTrunks, hillLeaves;
+  // The same trees in coarse shapes, drawn from kTreeDetailDistance on instead of the above.
+  MeshBatch farTrunks, farLeaves, farHillTrunks, farHillLeaves;
   MeshBatch brick, render, timber, sheet, roofs, trim, doors, windows, awnings, rollers;
   MeshBatch fences, posts, lamps, tyres;
+  Dressing() {
+    // Cells about a grove wide: few enough runs that the ground's dressing still goes out
+    // in a handful of draws, small enough that a cell's trees sit at about one distance
+    // when it swaps detail.
+    for (MeshBatch* b : {&trunks, &leaves, &hillTrunks, &hillLeaves, &farTrunks, &farLeaves, &farHillTrunks,
+                         &farHillLeaves, &trim, &fences, &posts, &lamps, &tyres})
+      b->UseCells(kDressingCell);
+  }
+  static constexpr float kDressingCell = 32;
 };
+
+// Metres from the eye at which trees swap to their coarse shapes. By then a crown is a dozen
+// pixels across and half lost in the fog; its facets no longer read.
+constexpr float kTreeDetailDistance = 230;
+// Thin things stop being drawn where they are under a pixel across: a lamp post or a
+// roof mast (a hand wide) at about two hundred metres, a fence's planks and a window's
+// frame a little further, a knee-high tyre stack sooner.
+constexpr float kPostDrawDistance = 220;
+constexpr float kFenceDrawDistance = 240;
+constexpr float kTrimDrawDistance = 260;
+constexpr float kTyreDrawDistance = 160;
 
 Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -617,6 +707,10 @@ struct Shapes {
   // Far up the hills: the same outlines with shared corners.
   std::shared_ptr<Mesh> farTier = FirTier(7, true);
   std::shared_ptr<Mesh> farClumps[3] = {LeafClump(11, true), LeafClump(29, true), LeafClump(47, true)};
+  // What any tree is drawn with beyond kTreeDetailDistance: the same outlines with shared
+  // corners (a fifth of the vertices, which is what the rasteriser's vertex work counts)
+  // on a four-sided trunk, its boughs as they are (they are four-sided already).
+  std::shared_ptr<Mesh> coarseTrunk = Taper(4, 0.55f);
 };
 
 const Shapes& SharedShapes() {
@@ -652,27 +746,36 @@ TreeKind PickTree(Dice& dice, bool onHill) {
   return TreeKind::Bush;
 }
 
+// How finely a tree is built: its full shapes, or the coarse ones drawn far off. Both use
+// the dice alike, so a tree's coarse stand-in has its size, turn and shade.
+enum class TreeDetail { Fine, Coarse };
+
 void AddClump(MeshBatch& leaves, const Vec3& centre, float radius, Dice& dice, const Color& shade, float squash = 0.82f,
-              bool far = false) {
+              bool far = false, TreeDetail detail = TreeDetail::Fine) {
   const Shapes& s = SharedShapes();
   const size_t pick = dice.Next() % 3;
-  const Mesh& clump = far ? *s.farClumps[pick] : *s.clumps[pick];
+  const Mesh& clump = detail == TreeDetail::Coarse || far ? *s.farClumps[pick] : *s.clumps[pick];
   const float wide = radius * 2 * dice.Range(0.9f, 1.12f);
   leaves.Add(clump, centre, Euler(0, dice.Range(0, 360), 0), Vec3(wide, radius * 2 * squash, radius * 2 * dice.Range(0.9f, 1.12f)),
              Shade(shade, dice.Range(0.88f, 1.06f)));
 }
 
 // A tree of `kind` standing on `foot`. `simple` trees (far up the hills) leave out their
-// branches and a clump or two.
-void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind kind, Dice& dice, bool simple = false) {
+// branches and a clump or two; `coarse` builds its stand-in for far off.
+void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind kind, Dice& dice, bool simple,
+                   TreeDetail detail) {
   const Shapes& s = SharedShapes();
+  const bool coarse = detail == TreeDetail::Coarse;
+  const Mesh& trunk = coarse ? *s.coarseTrunk : *s.trunk;
+  trunks.Place(foot);
+  leaves.Place(foot);
   const Color bark = Shade(Color(1.0f, 0.92f, 0.85f, 1), dice.Range(0.75f, 1.0f));
   switch (kind) {
     case TreeKind::Broadleaf: {
       const float tall = dice.Range(6, 11);
       const float trunkTall = tall * dice.Range(0.5f, 0.6f), girth = tall * dice.Range(0.05f, 0.065f);
       const Color shade = PickShade(dice, kBroadleafShades, std::size(kBroadleafShades), 0.08f);
-      trunks.Add(*s.trunk, foot, Euler(0, dice.Range(0, 360), 0), Vec3(girth, trunkTall + 0.3f, girth), bark);
+      trunks.Add(trunk, foot, Euler(0, dice.Range(0, 360), 0), Vec3(girth, trunkTall + 0.3f, girth), bark);
       const Vec3 crown = foot + Vec3(0, trunkTall, 0);
       const int arms = simple ? 0 : 2 + static_cast<int>(dice.Next() % 2);
       const float spin = dice.Range(0, 360);
@@ -684,15 +787,16 @@ void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind ki
         const float reach = tall * dice.Range(0.28f, 0.36f);
         const Vec3 from = foot + Vec3(0, trunkTall * dice.Range(0.62f, 0.8f), 0);
         trunks.Add(*s.branch, from, FromToRotation(kVecUp, dir), Vec3(girth * 0.55f, reach, girth * 0.55f), bark);
-        AddClump(leaves, from + dir * reach + Vec3(0, tall * 0.04f, 0), tall * dice.Range(0.19f, 0.24f), dice, shade);
+        AddClump(leaves, from + dir * reach + Vec3(0, tall * 0.04f, 0), tall * dice.Range(0.19f, 0.24f), dice, shade, 0.82f,
+                 false, detail);
       }
       // The crown's middle, and a few clumps round it so its outline is ragged.
-      AddClump(leaves, crown + Vec3(0, tall * 0.16f, 0), tall * dice.Range(0.27f, 0.31f), dice, shade, 0.82f, simple);
+      AddClump(leaves, crown + Vec3(0, tall * 0.16f, 0), tall * dice.Range(0.27f, 0.31f), dice, shade, 0.82f, simple, detail);
       const int extra = simple ? 2 : 2 + static_cast<int>(dice.Next() % 2);
       for (int k = 0; k < extra; ++k) {
         const Vec3 off = Euler(0, dice.Range(0, 360), 0) * Vec3(0, 0, tall * dice.Range(0.12f, 0.2f));
         AddClump(leaves, crown + off + Vec3(0, tall * dice.Range(0.0f, 0.3f), 0), tall * dice.Range(0.17f, 0.23f), dice, shade,
-                 0.82f, simple);
+                 0.82f, simple, detail);
       }
       break;
     }
@@ -700,7 +804,7 @@ void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind ki
       const float tall = dice.Range(7, 13);
       const float girth = tall * 0.045f;
       const Color shade = PickShade(dice, kFirShades, std::size(kFirShades), 0.0f);
-      trunks.Add(*s.trunk, foot, kQuatIdentity, Vec3(girth, tall * 0.5f, girth), bark);
+      trunks.Add(trunk, foot, kQuatIdentity, Vec3(girth, tall * 0.5f, girth), bark);
       const int tiers = simple ? 3 : 4;
       for (int k = 0; k < tiers; ++k) {
         // Tiers overlap, each narrower and higher; the top one is the spire.
@@ -708,7 +812,7 @@ void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind ki
         const float base = tall * (0.16f + 0.62f * share);
         const float height = tall * (0.36f - 0.12f * share) * (simple ? 1.2f : 1.0f);
         const float across = tall * (0.5f - 0.3f * share) * dice.Range(0.92f, 1.06f);
-        leaves.Add(simple ? *s.farTier : *s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
+        leaves.Add(coarse || simple ? *s.farTier : *s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
                    Shade(shade, dice.Range(0.94f, 1.04f)));
       }
       break;
@@ -717,13 +821,13 @@ void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind ki
       const float tall = dice.Range(9, 14);
       const float girth = tall * 0.035f;
       const Color shade = PickShade(dice, kBroadleafShades, std::size(kBroadleafShades) - 1, 0.0f);
-      trunks.Add(*s.trunk, foot, kQuatIdentity, Vec3(girth, tall * 0.45f, girth), bark);
+      trunks.Add(trunk, foot, kQuatIdentity, Vec3(girth, tall * 0.45f, girth), bark);
       // A column of tall narrow clumps.
       const int clumps = simple ? 2 : 3;
       for (int k = 0; k < clumps; ++k) {
         const float y = tall * (0.38f + 0.44f * static_cast<float>(k) / static_cast<float>(clumps));
         const float r = tall * (0.15f - 0.025f * static_cast<float>(k));
-        AddClump(leaves, foot + Vec3(dice.Range(-0.2f, 0.2f), y, dice.Range(-0.2f, 0.2f)), r, dice, shade, 2.1f, simple);
+        AddClump(leaves, foot + Vec3(dice.Range(-0.2f, 0.2f), y, dice.Range(-0.2f, 0.2f)), r, dice, shade, 2.1f, simple, detail);
       }
       break;
     }
@@ -733,11 +837,20 @@ void AddTree(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeKind ki
       for (int k = 0; k < clumps; ++k) {
         const float r = dice.Range(0.6f, 1.2f);
         const Vec3 off = Euler(0, dice.Range(0, 360), 0) * Vec3(0, 0, dice.Range(0.3f, 1.2f));
-        AddClump(leaves, foot + off + Vec3(0, r * 0.55f, 0), r, dice, shade, 0.7f);
+        AddClump(leaves, foot + off + Vec3(0, r * 0.55f, 0), r, dice, shade, 0.7f, false, detail);
       }
       break;
     }
   }
+}
+
+// The tree both ways: its full shapes into `trunks` and `leaves`, its coarse stand-in into
+// `farTrunks` and `farLeaves`, placed alike so the two swap cell by cell.
+void AddTree(MeshBatch& trunks, MeshBatch& leaves, MeshBatch& farTrunks, MeshBatch& farLeaves, const Vec3& foot,
+             TreeKind kind, Dice& dice, bool simple = false) {
+  Dice same = dice;
+  AddTreeShapes(trunks, leaves, foot, kind, dice, simple, TreeDetail::Fine);
+  AddTreeShapes(farTrunks, farLeaves, foot, kind, same, simple, TreeDetail::Coarse);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1402,22 +1515,34 @@ std::shared_ptr<Material> DoorLook() {
 void Finish(Dressing& d, Transform* parent) {
   auto unshadowed = [](GameObject* go) {
     if (go) go->GetComponent<MeshRenderer>()->castShadows = false;
+    return go;
+  };
+  // Drawn from `from` metres to `to` (0: as far as the camera sees), cell by cell.
+  auto band = [](GameObject* go, float from, float to) {
+    if (!go) return;
+    auto* r = go->GetComponent<MeshRenderer>();
+    r->drawFrom = from;
+    r->drawDistance = to;
   };
   const auto bark = SurfaceMaterial(Surface::Wood, {Color(0.62f, 0.52f, 0.45f, 1), 0});
   // The leaves' own green brightened, so the vertex shades above can pull it towards lime,
   // deep green or copper (vertex colours cannot go above one).
   const auto foliage = SurfaceMaterial(Surface::Grass, {Color(1.45f, 1.3f, 1.6f, 1), 3});
-  d.trunks.Build("TreeTrunks", bark, parent);
-  d.leaves.Build("TreeCrowns", foliage, parent);
+  band(d.trunks.Build("TreeTrunks", bark, parent), 0, kTreeDetailDistance);
+  band(d.leaves.Build("TreeCrowns", foliage, parent), 0, kTreeDetailDistance);
+  band(d.farTrunks.Build("FarTreeTrunks", bark, parent), kTreeDetailDistance, 0);
+  band(d.farLeaves.Build("FarTreeCrowns", foliage, parent), kTreeDetailDistance, 0);
   // The forest on the hills casts no shadow: nothing it could shade is near it.
-  unshadowed(d.hillTrunks.Build("HillTreeTrunks", bark, parent));
-  unshadowed(d.hillLeaves.Build("HillTreeCrowns", foliage, parent));
+  band(unshadowed(d.hillTrunks.Build("HillTreeTrunks", bark, parent)), 0, kTreeDetailDistance);
+  band(unshadowed(d.hillLeaves.Build("HillTreeCrowns", foliage, parent)), 0, kTreeDetailDistance);
+  band(unshadowed(d.farHillTrunks.Build("FarHillTreeTrunks", bark, parent)), kTreeDetailDistance, 0);
+  band(unshadowed(d.farHillLeaves.Build("FarHillTreeCrowns", foliage, parent)), kTreeDetailDistance, 0);
   d.brick.Build("BrickWalls", SurfaceMaterial(Surface::Brick, {Color::White(), 0.9f}), parent);
   d.render.Build("RenderedWalls", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.4f, 1), 6}), parent);
   d.timber.Build("Barns", SurfaceMaterial(Surface::Wood, {Color(1.1f, 0.55f, 0.45f, 1), 3}), parent);
   d.sheet.Build("Sheds", SurfaceMaterial(Surface::Metal, {Color::White(), 3}), parent);
   d.roofs.Build("Roofs", SurfaceMaterial(Surface::Brick, {Color(1.15f, 1.1f, 1.1f, 1), 1.6f}), parent);
-  d.trim.Build("BuildingTrim", TrimLook(), parent);
+  band(d.trim.Build("BuildingTrim", TrimLook(), parent), 0, kTrimDrawDistance);
   d.doors.Build("Doors", DoorLook(), parent);
   unshadowed(d.awnings.Build("Awnings", SurfaceMaterial(Surface::Kerb), parent));
   unshadowed(d.rollers.Build("RollerDoors", SurfaceMaterial(Surface::Metal, {Color(0.9f, 0.9f, 0.92f, 1), 0}), parent));
@@ -1426,10 +1551,14 @@ void Finish(Dressing& d, Transform* parent) {
   unshadowed(d.windows.Build("Windows", WindowLook(), parent));
   // Thin things cast no shadow: a shadow map texel is wider than a post, so their shadows
   // would break up into dashes across the road.
-  unshadowed(d.fences.Build("Fences", SurfaceMaterial(Surface::Wood, {Color(0.9f, 0.85f, 0.75f, 1), 0}), parent));
-  unshadowed(d.posts.Build("LampPosts", SurfaceMaterial(Surface::Metal, {Color(0.7f, 0.7f, 0.72f, 1), 0}), parent));
-  unshadowed(d.lamps.Build("LampHeads", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.3f, 1), 0}), parent));
-  unshadowed(d.tyres.Build("TyreStacks", SurfaceMaterial(Surface::Tread, {Color::White(), 1}), parent));
+  band(unshadowed(d.fences.Build("Fences", SurfaceMaterial(Surface::Wood, {Color(0.9f, 0.85f, 0.75f, 1), 0}), parent)), 0,
+       kFenceDrawDistance);
+  band(unshadowed(d.posts.Build("LampPosts", SurfaceMaterial(Surface::Metal, {Color(0.7f, 0.7f, 0.72f, 1), 0}), parent)), 0,
+       kPostDrawDistance);
+  band(unshadowed(d.lamps.Build("LampHeads", SurfaceMaterial(Surface::Concrete, {Color(1.4f, 1.4f, 1.3f, 1), 0}), parent)), 0,
+       kPostDrawDistance);
+  band(unshadowed(d.tyres.Build("TyreStacks", SurfaceMaterial(Surface::Tread, {Color::White(), 1}), parent)), 0,
+       kTyreDrawDistance);
 }
 
 // The towers' finish merged into `d`, all but their trim: a level's towers hold a couple of
@@ -1443,7 +1572,11 @@ void FinishTowers(Dressing& d, const std::vector<TowerSettings>& towers, Transfo
   for (auto [from, to] : {std::pair{&t.windows, &d.windows}, std::pair{&t.doors, &d.doors}, std::pair{&t.posts, &d.posts},
                           std::pair{&t.sheet, &d.sheet}, std::pair{&t.roofs, &d.roofs}})
     if (!from->empty()) to->Add(from->Target(), Vec3(0));
-  if (GameObject* trim = t.trim.Build("TowerTrim", TrimLook(), parent)) trim->GetComponent<MeshRenderer>()->castShadows = false;
+  if (GameObject* trim = t.trim.Build("TowerTrim", TrimLook(), parent)) {
+    auto* r = trim->GetComponent<MeshRenderer>();
+    r->castShadows = false;
+    r->drawDistance = kTrimDrawDistance;
+  }
 }
 
 void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
@@ -1502,7 +1635,7 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
         AddFence(d, c2, c3, wood);
         const int bushes = 1 + static_cast<int>(dice.Next() % 2);
         for (int k = 0; k < bushes; ++k)
-          AddTree(d.trunks, d.leaves, lot.At(e * (hx + yard * dice.Range(0.35f, 0.7f)), 0, hz * dice.Range(-0.6f, 0.6f)),
+          AddTree(d.trunks, d.leaves, d.farTrunks, d.farLeaves, lot.At(e * (hx + yard * dice.Range(0.35f, 0.7f)), 0, hz * dice.Range(-0.6f, 0.6f)),
                   TreeKind::Bush, dice);
       }
     }
@@ -1517,7 +1650,7 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       if (p.x < w.min.x + 6 || p.x > w.max.x - 6 || p.z < w.min.y + 6 || p.z > w.max.y - 6) continue;
       if (!Clear(w, p, 10)) continue;
       const TreeKind kind = PickTree(dice, false);
-      if (!OnAPlot(plots, p, kind == TreeKind::Bush ? 2.0f : 4.0f)) AddTree(d.trunks, d.leaves, p, kind, dice);
+      if (!OnAPlot(plots, p, kind == TreeKind::Bush ? 2.0f : 4.0f)) AddTree(d.trunks, d.leaves, d.farTrunks, d.farLeaves, p, kind, dice);
     }
   }
   // A forest on the lower slopes outside the barriers, so the edge reads as countryside.
@@ -1528,7 +1661,7 @@ void Dress(const WorldSettings& w, const Rim& rim, Transform* parent) {
       const Vec3 along = Cross(kVecUp, rim.outward[i]) * dice.Range(-14, 14);
       Vec3 p = rim.at[i] + rim.outward[i] * out + along;
       p.y = w.groundHeight + kHillHeight * HillShareAt(out) * rim.swell[i] - 0.3f;
-      AddTree(d.hillTrunks, d.hillLeaves, p, PickTree(dice, true), dice, /*simple=*/out > 40);
+      AddTree(d.hillTrunks, d.hillLeaves, d.farHillTrunks, d.farHillLeaves, p, PickTree(dice, true), dice, /*simple=*/out > 40);
     }
   }
   // Lamp posts and tyre stacks along the roads, off the run-off.
@@ -1632,10 +1765,10 @@ std::vector<ShowcasePiece> BuildShowcase(const Vec3& origin, Transform* parent) 
   const TreeKind kinds[] = {TreeKind::Broadleaf, TreeKind::Fir, TreeKind::Poplar, TreeKind::Bush, TreeKind::Broadleaf,
                             TreeKind::Fir};
   const Vec3 row = origin + Vec3(x + 6, 0, 4);
-  for (size_t k = 0; k < std::size(kinds); ++k) AddTree(d.trunks, d.leaves, row + Vec3(9.0f * static_cast<float>(k), 0, 0), kinds[k], dice);
+  for (size_t k = 0; k < std::size(kinds); ++k) AddTree(d.trunks, d.leaves, d.farTrunks, d.farLeaves, row + Vec3(9.0f * static_cast<float>(k), 0, 0), kinds[k], dice);
   pieces.push_back({"trees", row + Vec3(22, 0, 0), Vec3(50, 12, 6)});
   for (int k = 0; k < 30; ++k)
-    AddTree(d.trunks, d.leaves, origin + Vec3(dice.Range(0, x), 0, dice.Range(26, 45)), PickTree(dice, false), dice);
+    AddTree(d.trunks, d.leaves, d.farTrunks, d.farLeaves, origin + Vec3(dice.Range(0, x), 0, dice.Range(26, 45)), PickTree(dice, false), dice);
   Finish(d, parent);
   return pieces;
 }

@@ -52,8 +52,36 @@ class MeshBatch {
   /// batch starts again empty.
   std::shared_ptr<cc::Mesh> TakeMesh(const char* name);
 
+  /// Lays the finished mesh out in square cells of the ground `metres` wide, each shape in
+  /// the cell of the place last given to Place (or of where the shape itself goes), so the
+  /// renderer culls and swaps detail cell by cell. Two batches filled with the fine and the
+  /// coarse shapes of the same things, placed alike, get cells with the same anchors.
+  void UseCells(float metres) { cellMetres = metres; }
+  /// Shapes added from now on belong to the cell of `where` (a tree's foot), so one tree
+  /// never straddles two cells.
+  void Place(const cc::Vec3& where) {
+    place = where;
+    placed = true;
+  }
+  /// Shapes added from now on go to the cells they lie in.
+  void ClearPlace() { placed = false; }
+
  private:
+  /// Notes whether what is added next belongs to the place set or to where it lies.
+  void Mark();
+  /// Regroups the mesh's triangles cell by cell and writes its runs.
+  void LayOutCells(cc::Mesh& m);
+
   std::shared_ptr<cc::Mesh> mesh = std::make_shared<cc::Mesh>();
+  float cellMetres = 0;
+  cc::Vec3 place{0, 0, 0};
+  bool placed = false;
+  struct Piece {
+    size_t firstIndex;
+    cc::Vec3 place;
+    bool placed;
+  };
+  std::vector<Piece> pieces;
 };
 
 /// The look of window panes on buildings.

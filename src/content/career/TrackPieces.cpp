@@ -118,6 +118,9 @@ GameObject* BuildPiece(const TrackPiece& piece, Transform* parent, bool drawn, c
     const Surface surface = building ? BuildingSurface(colour) : Surface::Concrete;
     GameObject* box = SolidBox(building ? "Building" : "Block", piece.size, SurfaceMaterial(surface, {HueOf(colour), 3}), parent);
     box->transform().SetPositionAndRotation(piece.center, Euler(0, piece.yaw, 0));
+    // A tower or a high platform far across the level can stand above the hills: out in
+    // the fog its outline still shows, in the fog's colour against the sky.
+    if (auto* boxLook = box->GetComponent<MeshRenderer>()) boxLook->cutInFog = false;
     if (building) {
       DressBuilding(*box, piece, surface, towardsCourse, towers);
     } else if (std::min(piece.size.x, piece.size.z) >= 3) {

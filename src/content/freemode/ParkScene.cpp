@@ -111,8 +111,11 @@ void BuildGroundAndWall(Transform* root) {
       const bool plaza = std::fabs(center.x) < 150 && std::fabs(center.z) < 150;
       const bool field = center.x > kHazardFieldOrigin.x && center.x < kHazardFieldOrigin.x + 200 &&
                          std::fabs(center.z - kHazardFieldOrigin.z) < 100;
-      Slab("GroundTile", center, {kGroundTile, kGroundThickness, kGroundTile}, kQuatIdentity,
-           field ? concrete : plaza ? asphalt : grass, root);
+      GameObject* tile = Slab("GroundTile", center, {kGroundTile, kGroundThickness, kGroundTile}, kQuatIdentity,
+                              field ? concrete : plaza ? asphalt : grass, root);
+      // The ground casts no shadow: all it could shade lies under it. Its top faces the sun
+      // and never reaches the shadow map anyway, so this only saves a dozen draws a frame.
+      tile->GetComponent<MeshRenderer>()->castShadows = false;
     }
   // The wall round the park: nothing can drive off the edge of the world.
   const Look wall{Surface::Concrete, Color(0.8f, 0.8f, 0.85f, 1), 4};

@@ -123,7 +123,15 @@ const GpuMesh* GpuCache::Mesh(const std::shared_ptr<cc::Mesh>& mesh) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ni * sizeof(uint32_t)), mesh->triangles.data());
   }
   g.indexCount = static_cast<GLsizei>(ni);
-  PlanMeshChunks(mesh->vertices, mesh->triangles, mesh->bounds, g.chunks);
+  // Runs the mesh's builder laid out are used as they are, unless they no longer fit the
+  // index list (edited since): a run past its end would read outside the buffer.
+  const bool runsFit = std::all_of(mesh->runs.begin(), mesh->runs.end(), [&](const MeshChunk& run) {
+    return run.firstIndex % 3 == 0 && run.indexCount % 3 == 0 && static_cast<size_t>(run.firstIndex) + run.indexCount <= ni;
+  });
+  if (!mesh->runs.empty() && runsFit)
+    g.chunks = mesh->runs;
+  else
+    PlanMeshChunks(mesh->vertices, mesh->triangles, mesh->bounds, g.chunks);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));

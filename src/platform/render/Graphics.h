@@ -74,6 +74,9 @@ struct GraphicsStats {
   int shadowPassesSkipped = 0;
   /// Screen pixels the UI's triangles covered: what its blending cost the rasteriser.
   int64_t uiPixels = 0;
+  /// Triangles the cameras' passes and the shadow maps sent to the rasteriser.
+  int64_t triangles = 0;
+  int64_t shadowTriangles = 0;
 };
 GraphicsStats LastFrameStats();
 /// Description of the GL context ("4.5 (Core Profile) Mesa ..., llvmpipe ..."), empty

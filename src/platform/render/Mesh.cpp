@@ -23,6 +23,7 @@ Mesh::Mesh(const Mesh& o)
       colors(o.colors),
       triangles(o.triangles),
       bounds(o.bounds),
+      runs(o.runs),
       id(NextId()) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
@@ -34,6 +35,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
   colors = o.colors;
   triangles = o.triangles;
   bounds = o.bounds;
+  runs = o.runs;
   MarkDirty();
   return *this;
 }
@@ -89,6 +91,7 @@ void Mesh::Clear() {
   colors.clear();
   triangles.clear();
   bounds = Bounds();
+  runs.clear();
   MarkDirty();
 }
 
@@ -109,6 +112,11 @@ bool Mesh::Validate(std::string* problem) const {
     return fail(fmt::format("mesh '{}': {} colours for {} vertices", name, colors.size(), n));
   for (uint32_t i : triangles)
     if (i >= n) return fail(fmt::format("mesh '{}': index {} past {} vertices", name, i, n));
+  for (const MeshChunk& run : runs)
+    if (run.firstIndex % 3 != 0 || run.indexCount % 3 != 0 ||
+        static_cast<size_t>(run.firstIndex) + run.indexCount > triangles.size())
+      return fail(fmt::format("mesh '{}': run of {} indices from {} is not whole triangles of its {} indices", name,
+                              run.indexCount, run.firstIndex, triangles.size()));
   return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/math/Bounds.h"
+#include "platform/render/MeshChunks.h"
 
 namespace cc {
 
@@ -35,6 +36,10 @@ class Mesh {
   std::vector<uint32_t> triangles;
   /// Box around the vertices in the mesh's own space; kept by RecalculateBounds.
   Bounds bounds;
+  /// Runs of the index list laid out by whoever built the mesh (a level's dressing cut
+  /// into cells of the ground); the renderer culls by these instead of planning its own.
+  /// Empty leaves the planning to the renderer.
+  std::vector<MeshChunk> runs;
 
   int vertexCount() const { return static_cast<int>(vertices.size()); }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }

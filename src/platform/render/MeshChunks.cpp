@@ -15,6 +15,7 @@ void PlanMeshChunks(const std::vector<Vec3>& vertices, const std::vector<uint32_
   MeshChunk current;
   auto close = [&]() {
     current.bounds.SetMinMax(lo, hi);
+    current.anchor = current.bounds.center;
     chunks.push_back(current);
   };
   for (size_t t = 0; t < triangleCount; ++t) {

@@ -17,6 +17,10 @@ struct MeshChunk {
   uint32_t firstIndex = 0, indexCount = 0;
   /// Box around the run's triangles, in the mesh's own space.
   Bounds bounds;
+  /// The point whose distance from the eye says whether the run falls in its renderer's
+  /// draw band (mesh space). A fine mesh and its coarse stand-in laid out in the same cells
+  /// share their anchors, so exactly one of the two draws each cell.
+  Vec3 anchor{0, 0, 0};
 };
 
 struct MeshChunkSettings {

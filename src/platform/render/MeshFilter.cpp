@@ -15,6 +15,15 @@ Mesh* MeshFilter::mesh() {
   return current.get();
 }
 
+void MeshFilter::AddCoarserMesh(std::shared_ptr<Mesh> mesh, float fromDistance) {
+  if (!mesh) return;
+  // Kept in rising order whatever order they come in.
+  size_t at = 0;
+  while (at < coarserFrom.size() && coarserFrom[at] <= fromDistance) ++at;
+  coarser.insert(coarser.begin() + static_cast<std::ptrdiff_t>(at), std::move(mesh));
+  coarserFrom.insert(coarserFrom.begin() + static_cast<std::ptrdiff_t>(at), fromDistance);
+}
+
 void MeshFilter::SetMesh(std::shared_ptr<Mesh> mesh) {
   current = std::move(mesh);
   own = current != nullptr;

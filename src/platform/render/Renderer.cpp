@@ -11,6 +11,9 @@ Renderer::Renderer(const Renderer& o)
     : Component(o),
       castShadows(o.castShadows),
       receiveShadows(o.receiveShadows),
+      drawFrom(o.drawFrom),
+      drawDistance(o.drawDistance),
+      cutInFog(o.cutInFog),
       materialRef(o.materialRef),
       own(false) {}
 

@@ -29,6 +29,15 @@ class Renderer : public Component {
 
   bool castShadows = true;
   bool receiveShadows = true;
+  /// The band of distances from the eye, metres, in which this is drawn: from `drawFrom`
+  /// up to `drawDistance` (0: as far as the camera sees). Measured to the object's place,
+  /// or for a mesh laid out in runs to each run's anchor, so a fine mesh drawn up to D and
+  /// its coarse stand-in drawn from D swap cell by cell. Shadows follow the same band.
+  float drawFrom = 0;
+  float drawDistance = 0;
+  /// Whether the renderer may leave this out when it lies wholly in complete fog. Off for
+  /// the backdrop (the hills at the horizon): there the sky, not fog, would show instead.
+  bool cutInFog = true;
 
   /// World-space box around what is drawn.
   virtual Bounds bounds() const = 0;

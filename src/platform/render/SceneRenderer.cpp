@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawDistance.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -180,29 +181,59 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int shadows, bool pointLights, boo
   return raw;
 }
 
-void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache) {
+void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache, int viewHeight) {
   opaque.clear();
   transparent.clear();
   casters.clear();
   const ClipFrustum frustum(viewProj);
   const Vec3 eye = camera.transform().position();
+  const RenderSettings& rs = RenderSettings::Current();
+  cutView = DrawDistanceView();
+  cutView.eye = eye;
+  if (rs.fog && camera.renderFog) cutView.fogEnd = rs.FogRange(camera.farClipPlane).y;
+  if (!camera.orthographic && viewHeight > 0)
+    cutView.pixelsPerMetre = static_cast<float>(viewHeight) / (2 * std::tan(0.5f * camera.fieldOfView * kDeg2Rad));
+  // Only the main camera keeps each object's detail level from frame to frame: a second
+  // view (a minimap from above) would otherwise drag it to its own distances and back.
+  const bool keepDetail = &camera == Camera::main();
   // Moving bodies and what they carry are drawn between their last two physics steps.
   DrawnPoses* drawn = DrawnPoses::Find();
   render_detail::Renderers().ForEach([&](Renderer& r) {
     if (r.IsDestroying() || !r.IsActiveAndEnabled()) return;
     const GameObject& go = r.gameObject();
     if (!(camera.cullingMask & (1u << (static_cast<unsigned>(go.layer) & 31u)))) return;
-    const MeshFilter* filter = go.GetComponent<MeshFilter>();
+    MeshFilter* filter = go.GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return;
     Material* material = r.sharedMaterial().get();
     if (!material) return;
-    const GpuMesh* mesh = cache.Mesh(filter->sharedMesh());
-    if (!mesh) return;
     const Mat4 model = drawn ? drawn->Matrix(r.transform()) : r.transform().localToWorldMatrix();
-    const Bounds worldBox = TransformBounds(filter->sharedMesh()->bounds, model);
-    DrawItem item{mesh, material, model, worldBox, glm::distance(eye, worldBox.center), r.receiveShadows};
+    const Vec3 place(model[3]);
+    const float placeDistance = glm::distance(eye, place);
+    const std::shared_ptr<Mesh>* shown = &filter->sharedMesh();
+    if (!filter->coarserMeshes().empty() && !filter->HasOwnMesh()) {
+      const std::vector<float>& from = filter->coarserDistances();
+      // A tenth of the first switch either side of it: far enough that a camera idling
+      // round the switch keeps one shape, near enough that the switch stays where it is meant.
+      const int level = ChooseDetail(placeDistance, from, keepDetail ? filter->shownDetail : -1, from.front() * 0.1f);
+      if (keepDetail) filter->shownDetail = level;
+      if (level > 0) shown = &filter->coarserMeshes()[static_cast<size_t>(level - 1)];
+    }
+    const GpuMesh* mesh = cache.Mesh(*shown);
+    if (!mesh) return;
+    // A mesh in runs keeps its band per run (DrawMesh); a whole one is in or out here.
+    const bool banded = r.drawFrom > 0 || r.drawDistance > 0;
+    if (banded && mesh->chunks.empty() && !InDrawBand(placeDistance, r.drawFrom, r.drawDistance)) return;
+    const Bounds worldBox = TransformBounds((*shown)->bounds, model);
+    DrawItem item{mesh, material, model, worldBox, glm::distance(eye, worldBox.center), r.receiveShadows,
+                  banded ? r.drawFrom : 0.0f, banded ? r.drawDistance : 0.0f, false, r.cutInFog};
     if (r.castShadows && material->shader != ShaderKind::Transparent) casters.push_back(item);
     if (!frustum.Visible(worldBox)) return;
+    // What the camera sees is also cut where it is lost in the fog or too small to show;
+    // shadows are not, as a caster out of sight can still shade what is in it.
+    item.viewCuts = true;
+    DrawDistanceView view = cutView;
+    if (!r.cutInFog) view.fogEnd = 0;
+    if (!WorthDrawing(worldBox, view)) return;
     (material->shader == ShaderKind::Transparent ? transparent : opaque).push_back(item);
   });
   // Near first lets the depth test reject hidden pixels early; blended ones go far first.
@@ -216,8 +247,12 @@ int SceneRenderer::DrawMesh(const DrawItem& item, const ClipFrustum& frustum) {
   glBindVertexArray(mesh.vao);
   if (mesh.chunks.empty()) {
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    stats.triangles += mesh.indexCount / 3;
     return 1;
   }
+  const bool banded = item.drawFrom > 0 || item.drawTo > 0;
+  DrawDistanceView view = cutView;
+  if (!item.cutInFog) view.fogEnd = 0;
   // Neighbouring runs in view go out as one draw.
   int draws = 0;
   uint32_t first = 0, count = 0;
@@ -225,11 +260,18 @@ int SceneRenderer::DrawMesh(const DrawItem& item, const ClipFrustum& frustum) {
     if (count == 0) return;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    stats.triangles += count / 3;
     ++draws;
     count = 0;
   };
   for (const MeshChunk& chunk : mesh.chunks) {
-    if (!frustum.Visible(TransformBounds(chunk.bounds, item.model))) continue;
+    if (banded) {
+      const Vec3 anchor(item.model * Vec4(chunk.anchor, 1));
+      if (!InDrawBand(glm::distance(view.eye, anchor), item.drawFrom, item.drawTo)) continue;
+    }
+    const Bounds box = TransformBounds(chunk.bounds, item.model);
+    if (!frustum.Visible(box)) continue;
+    if (item.viewCuts && !WorthDrawing(box, view)) continue;
     if (count > 0 && first + count == chunk.firstIndex) {
       count += chunk.indexCount;
     } else {
@@ -430,9 +472,12 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   const Mat4 proj = camera.projectionMatrix(aspect);
   const Mat4 viewProj = proj * view;
 
-  CollectDrawItems(camera, viewProj, cache);
+  CollectDrawItems(camera, viewProj, cache, vh);
   ShadowCascadePlan shadowPlan;
+  const int64_t trianglesBefore = stats.triangles;
   const bool shadows = camera.renderShadows && RenderShadowMap(camera, aspect, shadowPlan);
+  stats.shadowTriangles += stats.triangles - trianglesBefore;
+  stats.triangles = trianglesBefore;
   // Each map's clip space to texture coordinates and depth; a view with one map uses it
   // for both slots, so the shader needs no second form.
   const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));

@@ -11,6 +11,7 @@
 #include "platform/math/Math.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/Cubemap.h"
+#include "platform/render/DrawDistance.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/ShadowCascades.h"
@@ -30,6 +31,9 @@ struct FrameStats {
   int shadowPassesSkipped = 0;
   int shadowPasses = 0;
   int particles = 0;
+  /// Triangles sent to the rasteriser by the cameras' passes and by the shadow maps.
+  int64_t triangles = 0;
+  int64_t shadowTriangles = 0;
 };
 
 class SceneRenderer {
@@ -54,6 +58,11 @@ class SceneRenderer {
     Bounds box;
     float distance;
     bool receiveShadows;
+    /// The renderer's draw band (both 0 for none), tested per run for meshes in runs.
+    float drawFrom, drawTo;
+    /// Set on the camera's own copy: runs lost in fog or too small to show are left out.
+    bool viewCuts;
+    bool cutInFog;
   };
   struct LitLocations {
     GLint model, normalMatrix, viewProj, texST, color, specColor, emission, gloss, metallic, texture, cameraPos,
@@ -75,7 +84,8 @@ class SceneRenderer {
   /// gets no shadows (none allowed, no sun, or nothing standing that could cast).
   bool RenderShadowMap(Camera& camera, float aspect, ShadowCascadePlan& plan);
   /// Draws the mesh of `item` with the bound program, leaving out its runs of triangles
-  /// outside `frustum`; returns the draw calls made.
+  /// outside `frustum` or its draw band, and for the camera's items those the view cannot
+  /// show; returns the draw calls made.
   int DrawMesh(const DrawItem& item, const ClipFrustum& frustum);
   /// (Re)makes the layered shadow map texture and one framebuffer per layer.
   bool MakeShadowMaps(int size, int layers);
@@ -85,7 +95,9 @@ class SceneRenderer {
   void ApplyBlur(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, const Vec4& viewport);
   void DrawSpeedLines(Camera& camera, int targetWidth, int targetHeight, const Vec4& viewport);
   GLuint EnvironmentCube(GpuCache& cache);
-  void CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache);
+  /// Gathers what `camera` draws and what casts its shadows, for a view `viewHeight`
+  /// pixels high, choosing each object's detail level and leaving out what cannot show.
+  void CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCache& cache, int viewHeight);
 
   /// The lit shader with `shadows` (0 none, 1 hard, 2 soft) and the other features; built
   /// the first time it is needed. Null if it does not compile.
@@ -110,6 +122,8 @@ class SceneRenderer {
   Vec3 skyCubeSun{0, 0, 0};
 
   std::vector<DrawItem> opaque, transparent, casters;
+  /// The view the items were gathered for.
+  DrawDistanceView cutView;
   struct ParticleVertex {
     float position[3];
     float uv[2];
