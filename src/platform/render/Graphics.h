@@ -74,6 +74,11 @@ struct GraphicsStats {
   int shadowPassesSkipped = 0;
   /// Screen pixels the UI's triangles covered: what its blending cost the rasteriser.
   int64_t uiPixels = 0;
+  /// Shadow maps drawn, and wide maps of the frame before used again in their place.
+  int shadowMapsDrawn = 0;
+  int shadowMapsReused = 0;
+  /// Times the opaque pass went to the rasteriser in pieces before its end.
+  int handOvers = 0;
 };
 GraphicsStats LastFrameStats();
 /// Description of the GL context ("4.5 (Core Profile) Mesa ..., llvmpipe ..."), empty
