@@ -165,6 +165,7 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int shadows, bool pointLights, boo
     L.model = p.Uniform("uModel"), L.normalMatrix = p.Uniform("uNormalMatrix"), L.viewProj = p.Uniform("uViewProj");
     L.texST = p.Uniform("uTexST"), L.color = p.Uniform("uColor"), L.specColor = p.Uniform("uSpecColor");
     L.emission = p.Uniform("uEmission"), L.gloss = p.Uniform("uGloss"), L.metallic = p.Uniform("uMetallic");
+    L.specPower = p.Uniform("uSpecPower");
     L.texture = p.Uniform("uTexture"), L.cameraPos = p.Uniform("uCameraPos"), L.sunDir = p.Uniform("uSunDir");
     L.sunColor = p.Uniform("uSunColor"), L.ambientSky = p.Uniform("uAmbientSky");
     L.ambientGround = p.Uniform("uAmbientGround"), L.pointCount = p.Uniform("uPointCount");
@@ -599,7 +600,11 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
         SetColor(L.color, m.color());
         SetColor(L.specColor, m.specColor());
         SetColor(L.emission, m.emissionColor());
-        glUniform1f(L.gloss, std::clamp(m.glossiness(), 0.0f, 1.0f));
+        const float gloss = std::clamp(m.glossiness(), 0.0f, 1.0f);
+        glUniform1f(L.gloss, gloss);
+        // Sharper highlights for glossier paint, brighter so they carry the same light.
+        const float power = std::exp2(gloss * 10.0f + 1.0f);
+        glUniform2f(L.specPower, power, (power + 8.0f) / 25.0f);
         glUniform1f(L.metallic, std::clamp(m.metallic(), 0.0f, 1.0f));
       } else {
         glUniformMatrix4fv(unlitLoc.model, 1, GL_FALSE, glm::value_ptr(item.model));

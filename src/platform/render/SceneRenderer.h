@@ -68,7 +68,7 @@ class SceneRenderer {
   struct LitLocations {
     GLint model, normalMatrix, viewProj, texST, color, specColor, emission, gloss, metallic, texture, cameraPos,
         sunDir, sunColor, ambientSky, ambientGround, pointCount, shadowMap, shadowOffset, shadowParams, envMap,
-        envIntensity, fog, fogColor, worldTile;
+        envIntensity, fog, fogColor, worldTile, specPower;
     GLint shadowMatrix[2];
     GLint pointPosRange[4], pointColor[4];
   };
