@@ -47,6 +47,7 @@ uniform vec4 uColor;
 uniform vec4 uSpecColor;
 uniform vec4 uEmission;
 uniform float uGloss;
+uniform vec2 uSpecPower;  // highlight exponent and its energy normalisation, from the gloss
 uniform float uMetallic;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPos;
@@ -117,8 +118,7 @@ void main() {
 #if SHADOWS > 0
   if (ndl > 0.0) sun = SunVisibility(n, ndl);
 #endif
-  float power = exp2(uGloss * 10.0 + 1.0);
-  float norm = (power + 8.0) / 25.0;
+  float power = uSpecPower.x, norm = uSpecPower.y;
   vec3 h = normalize(l + v);
   float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), power) * norm : 0.0;
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -138,7 +138,9 @@ void main() {
 #endif
 #if ENVIRONMENT
   vec3 env = texture(uEnvMap, reflect(-v, n)).rgb;
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  float grazing = 1.0 - max(dot(n, v), 0.0);
+  float grazing2 = grazing * grazing;
+  float fresnel = grazing2 * grazing2 * grazing;  // the fifth power, without pow's log and exp
   float k = clamp(uMetallic + (1.0 - uMetallic) * fresnel * uGloss, 0.0, 1.0) * uEnvIntensity;
   color = mix(color, env * mix(vec3(1.0), albedo.rgb, uMetallic), k);
 #endif
@@ -224,7 +226,12 @@ void main() {
                      : mix(uHorizon, uGround, down * down * (3.0 - 2.0 * down) * uGroundBlend);
   float toSun = max(0.0, dot(dir, -uSunForward));
   if (uSunGlow > 0.0 && up > -0.05) {
-    float glow = uSunGlow * (pow(toSun, 64.0) + 0.25 * pow(toSun, 8.0));
+    // Whole powers by squaring: pow would take a log and an exp on every sky pixel.
+    float toSun2 = toSun * toSun, toSun4 = toSun2 * toSun2, toSun8 = toSun4 * toSun4;
+    float toSun64 = toSun8 * toSun8;
+    toSun64 *= toSun64;
+    toSun64 *= toSun64;
+    float glow = uSunGlow * (toSun64 + 0.25 * toSun8);
     c += vec3(glow, glow * 0.95, glow * 0.85);
   }
   // The disc, a touch soft at its rim; the horizon hides it as it sets.
@@ -242,7 +249,8 @@ void main() {
     float cloud = smoothstep(1.0 - cover, 1.0 - cover + 0.22, density);
     // Thin out towards the horizon, where the layer is far and its pattern too fine.
     cloud *= smoothstep(0.02, 0.22, up);
-    vec3 lit = uCloudColor * (0.72 + 0.28 * a.rgb) * (0.85 + 0.3 * pow(toSun, 4.0));
+    float toSun2c = toSun * toSun;
+    vec3 lit = uCloudColor * (0.72 + 0.28 * a.rgb) * (0.85 + 0.3 * toSun2c * toSun2c);
     c = mix(c, lit, cloud * 0.92);
   }
   fragColor = vec4(c, 1.0);

@@ -77,6 +77,11 @@ struct GraphicsStats {
   /// Triangles the cameras' passes and the shadow maps sent to the rasteriser.
   int64_t triangles = 0;
   int64_t shadowTriangles = 0;
+  /// Shadow maps drawn, and wide maps of the frame before used again in their place.
+  int shadowMapsDrawn = 0;
+  int shadowMapsReused = 0;
+  /// Times the opaque pass went to the rasteriser in pieces before its end.
+  int handOvers = 0;
 };
 GraphicsStats LastFrameStats();
 /// Description of the GL context ("4.5 (Core Profile) Mesa ..., llvmpipe ..."), empty

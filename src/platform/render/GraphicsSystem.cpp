@@ -107,7 +107,8 @@ void GraphicsSystem::Render() {
   hasFrame = true;
   const FrameStats& s = scene.Stats();
   stats = {s.drawCalls + ui->DrawCalls(), s.shadowCasters, s.particles, ui->Vertices(), s.shadowPasses,
-           s.shadowPassesSkipped, ui->CoveredPixels(), s.triangles, s.shadowTriangles};
+           s.shadowPassesSkipped, ui->CoveredPixels(), s.triangles, s.shadowTriangles, s.shadowMapsDrawn,
+           s.shadowMapsReused, s.handOvers};
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PassSchedule.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RadialBlur.h"
 #include "platform/render/RenderRegistry.h"
@@ -35,6 +36,10 @@ namespace {
 constexpr int kUnitMain = 0, kUnitShadow = 1, kUnitEnv = 2;
 // Casters this far behind the shadowed region (towards the sun) still cast into it.
 constexpr float kShadowCasterReach = 120.0f;
+// The opaque pass of a view this big goes to the rasteriser in this many pieces, so it
+// draws the first while the game's thread sets up the rest. Measured on level 16 at
+// 1280×720: two to six pieces all paid, three the most; beyond that hand-overs cost more.
+constexpr int kOpaquePieces = 3, kSplitPassPixels = 640 * 360;
 // A caster no thicker than this whose faces are level is ground: it can shade only what
 // lies under it, and nothing does, so alone it is not worth a shadow pass.
 constexpr float kFlatGroundThickness = 0.05f;
@@ -161,6 +166,7 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int shadows, bool pointLights, boo
     L.model = p.Uniform("uModel"), L.normalMatrix = p.Uniform("uNormalMatrix"), L.viewProj = p.Uniform("uViewProj");
     L.texST = p.Uniform("uTexST"), L.color = p.Uniform("uColor"), L.specColor = p.Uniform("uSpecColor");
     L.emission = p.Uniform("uEmission"), L.gloss = p.Uniform("uGloss"), L.metallic = p.Uniform("uMetallic");
+    L.specPower = p.Uniform("uSpecPower");
     L.texture = p.Uniform("uTexture"), L.cameraPos = p.Uniform("uCameraPos"), L.sunDir = p.Uniform("uSunDir");
     L.sunColor = p.Uniform("uSunColor"), L.ambientSky = p.Uniform("uAmbientSky");
     L.ambientGround = p.Uniform("uAmbientGround"), L.pointCount = p.Uniform("uPointCount");
@@ -286,6 +292,7 @@ int SceneRenderer::DrawMesh(const DrawItem& item, const ClipFrustum& frustum) {
 
 bool SceneRenderer::MakeShadowMaps(int size, int layers) {
   if (shadowSize == size && shadowLayers == layers) return true;
+  keptWideValid = false;
   if (!shadowTexture) glGenTextures(1, &shadowTexture);
   glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture);
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, layers, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -373,7 +380,19 @@ bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, ShadowCascadeP
   depth.Use();
   const GLint viewProjLoc = depth.Uniform("uViewProj");
   const GLint modelLoc = depth.Uniform("uModel");
+  // The wide map may stand over from the last frame; the sharp one, with the car's own
+  // shadow in it, is always drawn afresh.
+  const int wide = plan.count - 1;
+  const Ref<Camera> viewer = &camera;
+  const bool reuseWide = wide > 0 && keptWideValid && keptWideCamera == viewer &&
+                         CanReuseShadowCascade(plan.cascades[wide], keptWide, frameCount - keptWideFrame);
+  if (reuseWide) plan.cascades[wide] = keptWide;
   for (int i = 0; i < plan.count; ++i) {
+    if (i == wide && reuseWide) {
+      ++stats.shadowMapsReused;
+      continue;
+    }
+    ++stats.shadowMapsDrawn;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo[i]);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, glm::value_ptr(plan.cascades[i].viewProj));
@@ -393,6 +412,12 @@ bool SceneRenderer::RenderShadowMap(Camera& camera, float aspect, ShadowCascadeP
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
+  if (!reuseWide) {
+    keptWideValid = wide > 0;
+    keptWide = plan.cascades[wide];
+    keptWideCamera = viewer;
+    keptWideFrame = frameCount;
+  }
   return true;
 }
 
@@ -545,7 +570,10 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
 
   const bool softShadows = shadows && sun->shadows == LightShadows::Soft && QualitySettings::SoftShadowsAllowed();
   const ClipFrustum frustum(viewProj);
-  auto drawList = [&](std::vector<DrawItem>& items) {
+  auto drawList = [&](std::vector<DrawItem>& items, int pieces) {
+    uint64_t work = 0;
+    for (const DrawItem& item : items) work += static_cast<uint64_t>(item.mesh->indexCount);
+    PassSplitter splitter(work, pieces);
     Program* current = nullptr;
     for (const DrawItem& item : items) {
       Material& m = *item.material;
@@ -617,7 +645,11 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
         SetColor(L.color, m.color());
         SetColor(L.specColor, m.specColor());
         SetColor(L.emission, m.emissionColor());
-        glUniform1f(L.gloss, std::clamp(m.glossiness(), 0.0f, 1.0f));
+        const float gloss = std::clamp(m.glossiness(), 0.0f, 1.0f);
+        glUniform1f(L.gloss, gloss);
+        // Sharper highlights for glossier paint, brighter so they carry the same light.
+        const float power = std::exp2(gloss * 10.0f + 1.0f);
+        glUniform2f(L.specPower, power, (power + 8.0f) / 25.0f);
         glUniform1f(L.metallic, std::clamp(m.metallic(), 0.0f, 1.0f));
       } else {
         glUniformMatrix4fv(unlitLoc.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -628,17 +660,21 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
         SetColor(unlitLoc.emission, m.shader == ShaderKind::Emissive ? m.emissionColor() : Color::Black());
       }
       stats.drawCalls += DrawMesh(item, frustum);
+      if (splitter.Add(static_cast<uint64_t>(item.mesh->indexCount))) {
+        glFlush();
+        ++stats.handOvers;
+      }
     }
   };
 
   glDisable(GL_BLEND);
-  drawList(opaque);
+  drawList(opaque, vw * vh >= kSplitPassPixels ? kOpaquePieces : 1);
   if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, viewProj, cache);
   if (!transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawList(transparent);
+    drawList(transparent, 1);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

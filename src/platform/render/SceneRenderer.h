@@ -10,6 +10,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/math/Bounds.h"
+#include "platform/core/Object.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/DrawDistance.h"
 #include "platform/render/GlProgram.h"
@@ -30,6 +31,11 @@ struct FrameStats {
   /// Shadow-map passes skipped because nothing but flat ground would have cast.
   int shadowPassesSkipped = 0;
   int shadowPasses = 0;
+  /// Shadow maps drawn, and wide maps of an earlier frame used again instead.
+  int shadowMapsDrawn = 0;
+  int shadowMapsReused = 0;
+  /// Times a pass went to the rasteriser in pieces before its end.
+  int handOvers = 0;
   int particles = 0;
   /// Triangles sent to the rasteriser by the cameras' passes and by the shadow maps.
   int64_t triangles = 0;
@@ -48,7 +54,11 @@ class SceneRenderer {
   /// rectangle picks the part it covers.
   void RenderCamera(Camera& camera, GLuint fbo, int targetWidth, int targetHeight, GpuCache& cache);
   const FrameStats& Stats() const { return stats; }
-  void ResetStats() { stats = FrameStats(); }
+  /// Starts a new frame's figures (and the frame count the kept shadow map ages by).
+  void ResetStats() {
+    stats = FrameStats();
+    ++frameCount;
+  }
 
  private:
   struct DrawItem {
@@ -67,7 +77,7 @@ class SceneRenderer {
   struct LitLocations {
     GLint model, normalMatrix, viewProj, texST, color, specColor, emission, gloss, metallic, texture, cameraPos,
         sunDir, sunColor, ambientSky, ambientGround, pointCount, shadowMap, shadowOffset, shadowParams, envMap,
-        envIntensity, fog, fogColor, worldTile;
+        envIntensity, fog, fogColor, worldTile, specPower;
     GLint shadowMatrix[2];
     GLint pointPosRange[4], pointColor[4];
   };
@@ -116,6 +126,13 @@ class SceneRenderer {
   GLuint shadowFbo[ShadowCascadePlan::kMaxCascades] = {0, 0};
   GLuint shadowTexture = 0;
   int shadowSize = 0, shadowLayers = 0;
+  /// What the shadow texture's last layer holds while it is a wide map that a later frame
+  /// may use again: the fit, the view it was drawn for and the frame it was drawn in.
+  ShadowCascade keptWide;
+  Ref<Camera> keptWideCamera;
+  int64_t keptWideFrame = 0;
+  bool keptWideValid = false;
+  int64_t frameCount = 0;
   GpuTarget blurTarget;
   std::shared_ptr<Cubemap> skyCube;
   SkySettings skyCubeSettings;

@@ -57,8 +57,19 @@ ShadowCascadePlan PlanShadowCascades(const ShadowView& view, const Vec3& lightDi
     const Mat4 lightView = glm::lookAt(c.centre - dir * (r + settings.casterReach), c.centre, up);
     const Mat4 lightProj = glm::ortho(-r, r, -r, r, 0.1f, 2 * r + settings.casterReach);
     c.viewProj = lightProj * lightView;
+    c.lightDir = dir;
   }
   return plan;
+}
+
+bool CanReuseShadowCascade(const ShadowCascade& planned, const ShadowCascade& kept, int64_t age) {
+  if (age < 1 || age >= kWideCascadeLifetime || kept.radius <= 0) return false;
+  if (std::fabs(planned.radius - kept.radius) > kept.radius * 1e-4f) return false;
+  if (glm::dot(planned.lightDir, kept.lightDir) < 0.99999f) return false;
+  // A wide map's sphere touches its slice only at the far corners, out where the shadows
+  // have faded: a drift of a few hundredths of the radius uncovers nothing that shows. A
+  // cut to another place moves it much further.
+  return glm::distance(planned.centre, kept.centre) <= kept.radius * 0.03f;
 }
 
 ClipFrustum::ClipFrustum(const Mat4& m) {

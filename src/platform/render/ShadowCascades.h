@@ -5,6 +5,8 @@
 // whose size depends only on the camera's settings, and its centre is snapped to whole
 // texels of the map, so shadows neither grow nor crawl as the camera turns and moves.
 // No GL here: the renderer draws what this plans, and tests check the plan.
+#include <cstdint>
+
 #include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
 
@@ -34,6 +36,8 @@ struct ShadowCascade {
   float texelWorld = 0;
   /// View depths (metres along the camera's forward axis) of the slice the map is fitted to.
   float nearDepth = 0, farDepth = 0;
+  /// Unit vector the sun shines along.
+  Vec3 lightDir{0, -1, 0};
 };
 
 struct ShadowCascadeSettings {
@@ -57,6 +61,16 @@ struct ShadowCascadePlan {
 /// Fits the maps for `view` under a sun shining along `lightDir` (any length but zero).
 /// Cascade 0 is the nearest and sharpest; every cascade's sphere holds its whole slice.
 ShadowCascadePlan PlanShadowCascades(const ShadowView& view, const Vec3& lightDir, const ShadowCascadeSettings& settings);
+
+/// Frames a wide map drawn earlier may stand in for a new one: it is drawn every other
+/// frame. Its shadows are of distant things, where a frame's lag does not show.
+inline constexpr int kWideCascadeLifetime = 2;
+
+/// Whether the map drawn for `kept` `age` frames ago can serve where `planned` is wanted
+/// now: it is younger than `kWideCascadeLifetime`, of the same size and sun, and the view
+/// has moved so little that what falls outside the old map is at the far edge of the
+/// shadows, where they have faded out.
+bool CanReuseShadowCascade(const ShadowCascade& planned, const ShadowCascade& kept, int64_t age);
 
 /// The smallest sphere round the slice of `view` between depths `nearDepth` and `farDepth`
 /// whose size does not depend on where the camera looks.

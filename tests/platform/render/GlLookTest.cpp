@@ -1,6 +1,6 @@
 // The look of the world on real frames: textures laid by world position, the shadow pass
-// left out when only flat ground would cast, the sky's lower band meeting fogged ground,
-// clouds and sun, and the speed-line overlay.
+// left out when only flat ground would cast, the wide shadow map kept for a second frame,
+// the sky's lower band meeting fogged ground, clouds and sun, and the speed-line overlay.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/ShadowCascades.h"
 #include "platform/render/SpeedLines.h"
 #include "platform/render/Texture.h"
 
@@ -221,7 +222,9 @@ TEST_F(GlLook, ShadowsAreSharpNearTheCameraAndStillFallFarAway) {
 
   // Far away the wide map still casts: the far box's shadow goes with the box.
   Destroy(farBox);
-  Frames(2);
+  // The box goes at the end of the next frame, and the wide map it leaves may serve one
+  // frame more: by then a fresh one has been drawn.
+  Frames(1 + kWideCascadeLifetime);
   EXPECT_GT(DifferentPixels(both, Shot(), 60), 40) << "the far box's shadow and body";
   int shadedFar = 0;
   Image without = Shot();
@@ -230,6 +233,46 @@ TEST_F(GlLook, ShadowsAreSharpNearTheCameraAndStillFallFarAway) {
     for (int x = 0; x < static_cast<int>(cam->WorldToScreenPoint({4, 0, 45}).x); ++x)
       if (Sum(PixelAt(without, x, y)) - Sum(PixelAt(both, x, y)) > 60) ++shadedFar;
   EXPECT_GT(shadedFar, 10) << "ground left of the far box lies in its shadow";
+}
+
+// The wide map is drawn every other frame; in between, the one of the frame before serves
+// with the fit it was drawn for, so a moving camera sees the far shadows where a fresh map
+// puts them. A camera cut draws both maps at once.
+TEST_F(GlLook, TheWideShadowMapServesTwoFramesWithoutMovingTheFarShadows) {
+  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
+  Camera* cam = MakeCamera({0, 2.5f, -6}, {12, 0, 0});
+  Light* sun = MakeSun(LightShadows::Soft);
+  sun->transform().SetEulerAngles({40, -90, 0});
+  MakeMesh("Ground", MeshBuilders::Plane(300, 300), std::make_shared<Material>(ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f)),
+           {0, 0, 60});
+  auto paint = std::make_shared<Material>(ShaderKind::Lit, Color(0.2f, 0.3f, 0.8f));
+  MakeMesh("Near box", MeshBuilders::Box({1, 1.2f, 1}), paint, {1.5f, 0.6f, 2});
+  MakeMesh("Far box", MeshBuilders::Box({4, 6, 4}), paint, {6, 3, 45});
+  auto toFreshFrame = [&] {
+    for (int i = 0; i < 3 && LastFrameStats().shadowMapsDrawn != 2; ++i) Frames(1);
+    ASSERT_EQ(LastFrameStats().shadowMapsDrawn, 2);
+    ASSERT_EQ(LastFrameStats().shadowMapsReused, 0);
+  };
+  Frames(1);
+  toFreshFrame();
+  const Image before = Shot();
+  // A car's frame of travel, sideways so the far shadow lands on other pixels.
+  cam->transform().SetPosition({0.5f, 2.5f, -5.6f});
+  Frames(1);
+  EXPECT_EQ(LastFrameStats().shadowMapsDrawn, 1) << "the sharp map only";
+  EXPECT_EQ(LastFrameStats().shadowMapsReused, 1);
+  const Image reused = Shot("shadow_wide_reused.png");
+  Frames(1);
+  EXPECT_EQ(LastFrameStats().shadowMapsDrawn, 2);
+  const Image fresh = Shot();
+  const int area = fresh.width * fresh.height;
+  EXPECT_GT(DifferentPixels(before, fresh, 30), area / 100) << "the view has moved";
+  EXPECT_LE(DifferentPixels(reused, fresh, 30), area / 1000) << "the kept map puts the shadows where a new one does";
+
+  toFreshFrame();
+  cam->transform().SetPosition({80, 2.5f, 40});
+  Frames(1);
+  EXPECT_EQ(LastFrameStats().shadowMapsDrawn, 2) << "a cut leaves nothing to reuse";
 }
 
 TEST_F(GlLook, SkyBelowTheHorizonMeetsFoggedGroundWithoutASeam) {

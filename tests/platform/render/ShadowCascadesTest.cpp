@@ -121,6 +121,39 @@ TEST(ShadowCascades, CastersAreKeptOnlyByTheMapsTheyCanShadeInto) {
   }
 }
 
+// The wide map of the frame before serves again only for one frame, for the same sun and
+// view settings, and while the camera has moved no more than a car does in a frame.
+TEST(ShadowCascades, AWideMapServesTheNextFrameOnlyWhileTheViewStaysPut) {
+  ShadowCascadeSettings settings;
+  const Vec3 sun(0.3f, -0.8f, 0.5f);
+  const ShadowCascade kept = PlanShadowCascades(FollowView(), sun, settings).cascades[1];
+  struct Case {
+    const char* what;
+    ShadowView view;
+    Vec3 sun;
+    int64_t age;
+    bool reuse;
+  } cases[] = {
+      {"the next frame, standing still", FollowView(), sun, 1, true},
+      {"the next frame, driving at 30 m/s", FollowView(0, {0, 2.5f, -5.5f}), sun, 1, true},
+      {"the next frame, turning at 90°/s", FollowView(1.5f), sun, 1, true},
+      {"the next frame, turned round", FollowView(180), sun, 1, false},
+      {"the same frame", FollowView(), sun, 0, false},
+      {"two frames on", FollowView(), sun, kWideCascadeLifetime, false},
+      {"a camera cut across the level", FollowView(0, {80, 2.5f, 40}), sun, 1, false},
+      {"the sun has moved", FollowView(), Vec3(0.3f, -0.8f, 0.52f), 1, false},
+  };
+  for (const Case& c : cases) {
+    const ShadowCascade planned = PlanShadowCascades(c.view, c.sun, settings).cascades[1];
+    EXPECT_EQ(CanReuseShadowCascade(planned, kept, c.age), c.reuse) << c.what;
+  }
+  ShadowView wider = FollowView();
+  wider.fieldOfView = 75;
+  EXPECT_FALSE(CanReuseShadowCascade(PlanShadowCascades(wider, sun, settings).cascades[1], kept, 1))
+      << "a zoom changes the map's size";
+  EXPECT_FALSE(CanReuseShadowCascade(kept, ShadowCascade(), 1)) << "nothing kept yet";
+}
+
 TEST(ShadowCascades, NothingIsPlannedWithoutShadowDepthOrASun) {
   ShadowCascadeSettings settings;
   ShadowView view = FollowView();
