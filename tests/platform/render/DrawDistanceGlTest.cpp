@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ShadowCascades.h"
 
 namespace cc::test {
 namespace {
@@ -117,10 +118,17 @@ TEST_F(GlDrawDistance, AFineBatchAndItsStandInShareTheGroundRunByRun) {
   const int64_t inBand = LastFrameStats().shadowTriangles;
   EXPECT_GT(inBand, 0);
   EXPECT_LE(inBand, box * QualitySettings::ShadowCascades());
-  // Without the band the far box, upsun of the view, casts too.
+  ASSERT_EQ(LastFrameStats().shadowMapsDrawn, QualitySettings::ShadowCascades()) << "the walk back redraws every map";
+  // Without the band the far box, upsun of the view, casts too, once the wide map of the
+  // frame before is drawn again rather than used once more.
   fine->GetComponent<MeshRenderer>()->drawDistance = 0;
-  Frames(1);
-  EXPECT_GT(LastFrameStats().shadowTriangles, inBand);
+  int64_t outOfBand = 0;
+  for (int frame = 0; frame < kWideCascadeLifetime; ++frame) {
+    Frames(1);
+    if (LastFrameStats().shadowMapsDrawn == QualitySettings::ShadowCascades())
+      outOfBand = LastFrameStats().shadowTriangles;
+  }
+  EXPECT_GT(outOfBand, inBand);
 }
 
 }  // namespace
