@@ -40,6 +40,9 @@ constexpr float kShadowCasterReach = 120.0f;
 // draws the first while the game's thread sets up the rest. Measured on level 16 at
 // 1280×720: two to six pieces all paid, three the most; beyond that hand-overs cost more.
 constexpr int kOpaquePieces = 3, kSplitPassPixels = 640 * 360;
+// Triangle indices below which a pass is set up quickly enough that a hand-over would cost
+// more than it overlaps.
+constexpr uint64_t kSplitPassIndices = 75000;
 // A caster no thicker than this whose faces are level is ground: it can shade only what
 // lies under it, and nothing does, so alone it is not worth a shadow pass.
 constexpr float kFlatGroundThickness = 0.05f;
@@ -573,7 +576,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
   auto drawList = [&](std::vector<DrawItem>& items, int pieces) {
     uint64_t work = 0;
     for (const DrawItem& item : items) work += static_cast<uint64_t>(item.mesh->indexCount);
-    PassSplitter splitter(work, pieces);
+    PassSplitter splitter(work, work >= kSplitPassIndices ? pieces : 1);
     Program* current = nullptr;
     for (const DrawItem& item : items) {
       Material& m = *item.material;
