@@ -7,6 +7,7 @@
 #include "content/freemode/ParkScene.h"
 #include "flow/AccessPoints.h"
 #include "flow/Keys.h"
+#include "flow/RunTapes.h"
 #include "flow/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -20,6 +21,8 @@ namespace content::freemode {
 using namespace cc;
 
 namespace {
+// Metres the car has to get from a spot before it counts as going somewhere.
+constexpr float kClearOfSpot = 5;
 // Points across the hazard field, visited once the gifts are done (or all given up).
 const Vec3 kFieldRoute[] = {{160, 0, -60}, {250, 0, -60}, {340, 0, -20}, {250, 0, 40}, {160, 0, 80}, {60, 0, 0}};
 }  // namespace
@@ -127,12 +130,18 @@ void ParkAutopilot::Update() {
   }
   if (driver->target.Get() != target) driver->Follow(target);
 
-  // Stuck for good against a wall: the player presses reset, as on the HUD.
-  auto* vc = car->GetComponent<VehicleController>();
-  stuckFor = vc && vc->velMag < 1 ? stuckFor + Time::deltaTime() : 0;
+  // Stuck for good against a wall: the player presses reset, as on the HUD. Stuck is
+  // going nowhere, however the wheels spin: a car rocking between a wall and reverse
+  // moves now and then but never gets clear of the spot.
+  if (SqrMagnitude(at - stuckAt) > kClearOfSpot * kClearOfSpot) {
+    stuckAt = at;
+    stuckFor = 0;
+  }
+  stuckFor += Time::deltaTime();
   if (stuckFor > 6) {
     stuckFor = 0;
     if (auto* tools = flow::Access<flow::CarTools>::Get()) {
+      flow::ReportPress(flow::RunPress::Reset);  // on the run's tape, as the HUD's button puts it
       tools->Reset(*car);
       Log::Info("autoplay: reset the car off a wall");
     }

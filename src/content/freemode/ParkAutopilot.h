@@ -58,6 +58,9 @@ class ParkAutopilot : public cc::Component {
   cc::Ref<RandomboxCollect> heading;
   std::vector<cc::Ref<RandomboxCollect>> givenUp;
   float onThisGift = 0;
+  /// Where the car was when it last got clear of the spot before, and how long it has
+  /// stayed near there since.
+  cc::Vec3 stuckAt{0, 0, 0};
   float stuckFor = 0;
   size_t fieldPoint = 0;
   bool announced = false;
