@@ -59,6 +59,24 @@ int DifferentPixels(const Image& a, const Image& b, int by, int fromRow = 0, int
   return n;
 }
 
+// A follow camera's view: a box 8 m ahead and another 45 m ahead, the sun low on the
+// right so each throws its shadow to the left across the ground.
+struct ShadowStreet {
+  Camera* camera;
+  GameObject* farBox;
+};
+ShadowStreet MakeShadowStreet() {
+  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
+  Camera* cam = MakeCamera({0, 2.5f, -6}, {12, 0, 0});
+  Light* sun = MakeSun(LightShadows::Soft);
+  sun->transform().SetEulerAngles({40, -90, 0});
+  MakeMesh("Ground", MeshBuilders::Plane(300, 300), std::make_shared<Material>(ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f)),
+           {0, 0, 60});
+  auto paint = std::make_shared<Material>(ShaderKind::Lit, Color(0.2f, 0.3f, 0.8f));
+  MakeMesh("Near box", MeshBuilders::Box({1, 1.2f, 1}), paint, {1.5f, 0.6f, 2});
+  return {cam, MakeMesh("Far box", MeshBuilders::Box({4, 6, 4}), paint, {6, 3, 45})};
+}
+
 TEST_F(GlLook, WorldTilingRepeatsByPositionWhateverTheMeshSize) {
   // Looking straight down on a 40 m plane whose picture is half black, half white: laid by
   // the mesh it shows once across the whole plane; laid by world position it repeats
@@ -186,17 +204,9 @@ TEST_F(GlLook, MediumQualityDrawsHardShadowEdgesForEveryLight) {
 }
 
 TEST_F(GlLook, ShadowsAreSharpNearTheCameraAndStillFallFarAway) {
-  // A follow camera's view: a box 8 m ahead and another 45 m ahead, the sun low on the
-  // right so each throws its shadow to the left across the ground.
-  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
-  Camera* cam = MakeCamera({0, 2.5f, -6}, {12, 0, 0});
-  Light* sun = MakeSun(LightShadows::Soft);
-  sun->transform().SetEulerAngles({40, -90, 0});
-  MakeMesh("Ground", MeshBuilders::Plane(300, 300), std::make_shared<Material>(ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f)),
-           {0, 0, 60});
-  auto paint = std::make_shared<Material>(ShaderKind::Lit, Color(0.2f, 0.3f, 0.8f));
-  MakeMesh("Near box", MeshBuilders::Box({1, 1.2f, 1}), paint, {1.5f, 0.6f, 2});
-  GameObject* farBox = MakeMesh("Far box", MeshBuilders::Box({4, 6, 4}), paint, {6, 3, 45});
+  const ShadowStreet street = MakeShadowStreet();
+  Camera* cam = street.camera;
+  GameObject* farBox = street.farBox;
   Frames(2);
   ASSERT_EQ(LastFrameStats().shadowPasses, 1);
   Image both = Shot("shadow_cascades.png");
@@ -239,15 +249,7 @@ TEST_F(GlLook, ShadowsAreSharpNearTheCameraAndStillFallFarAway) {
 // with the fit it was drawn for, so a moving camera sees the far shadows where a fresh map
 // puts them. A camera cut draws both maps at once.
 TEST_F(GlLook, TheWideShadowMapServesTwoFramesWithoutMovingTheFarShadows) {
-  RenderSettings::Current().defaultReflectionMode = ReflectionMode::Custom;
-  Camera* cam = MakeCamera({0, 2.5f, -6}, {12, 0, 0});
-  Light* sun = MakeSun(LightShadows::Soft);
-  sun->transform().SetEulerAngles({40, -90, 0});
-  MakeMesh("Ground", MeshBuilders::Plane(300, 300), std::make_shared<Material>(ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f)),
-           {0, 0, 60});
-  auto paint = std::make_shared<Material>(ShaderKind::Lit, Color(0.2f, 0.3f, 0.8f));
-  MakeMesh("Near box", MeshBuilders::Box({1, 1.2f, 1}), paint, {1.5f, 0.6f, 2});
-  MakeMesh("Far box", MeshBuilders::Box({4, 6, 4}), paint, {6, 3, 45});
+  Camera* cam = MakeShadowStreet().camera;
   auto toFreshFrame = [&] {
     for (int i = 0; i < 3 && LastFrameStats().shadowMapsDrawn != 2; ++i) Frames(1);
     ASSERT_EQ(LastFrameStats().shadowMapsDrawn, 2);
