@@ -379,7 +379,7 @@ class BareBulletChase {
   /// something and rights itself after two seconds on its side or roof.
   void DriveToward(size_t i, const btVector3& goal, float force, float brake) {
     const btTransform& pose = bare.Pose(i);
-    const btVector3 local = pose.invXform(goal) - pose.invXform(pose.getOrigin());
+    const btVector3 local = pose.invXform(goal);
     const float steer = std::clamp(std::atan2(local.x(), local.z()), -0.5f, 0.5f);
     fallen[i] = pose.getBasis().getColumn(1).y() < 0.3f ? fallen[i] + kStep : 0;
     if (fallen[i] > 2) {

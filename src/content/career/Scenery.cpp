@@ -751,10 +751,10 @@ TreeKind PickTree(Dice& dice, bool onHill) {
 enum class TreeDetail { Fine, Coarse };
 
 void AddClump(MeshBatch& leaves, const Vec3& centre, float radius, Dice& dice, const Color& shade, float squash = 0.82f,
-              bool far = false, TreeDetail detail = TreeDetail::Fine) {
+              bool far = false) {
   const Shapes& s = SharedShapes();
   const size_t pick = dice.Next() % 3;
-  const Mesh& clump = detail == TreeDetail::Coarse || far ? *s.farClumps[pick] : *s.clumps[pick];
+  const Mesh& clump = far ? *s.farClumps[pick] : *s.clumps[pick];
   const float wide = radius * 2 * dice.Range(0.9f, 1.12f);
   leaves.Add(clump, centre, Euler(0, dice.Range(0, 360), 0), Vec3(wide, radius * 2 * squash, radius * 2 * dice.Range(0.9f, 1.12f)),
              Shade(shade, dice.Range(0.88f, 1.06f)));
@@ -766,6 +766,8 @@ void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeK
                    TreeDetail detail) {
   const Shapes& s = SharedShapes();
   const bool coarse = detail == TreeDetail::Coarse;
+  // Shapes with shared corners: far up the hills, and for every stand-in.
+  const bool sharedCorners = simple || coarse;
   const Mesh& trunk = coarse ? *s.coarseTrunk : *s.trunk;
   trunks.Place(foot);
   leaves.Place(foot);
@@ -788,15 +790,15 @@ void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeK
         const Vec3 from = foot + Vec3(0, trunkTall * dice.Range(0.62f, 0.8f), 0);
         trunks.Add(*s.branch, from, FromToRotation(kVecUp, dir), Vec3(girth * 0.55f, reach, girth * 0.55f), bark);
         AddClump(leaves, from + dir * reach + Vec3(0, tall * 0.04f, 0), tall * dice.Range(0.19f, 0.24f), dice, shade, 0.82f,
-                 false, detail);
+                 coarse);
       }
       // The crown's middle, and a few clumps round it so its outline is ragged.
-      AddClump(leaves, crown + Vec3(0, tall * 0.16f, 0), tall * dice.Range(0.27f, 0.31f), dice, shade, 0.82f, simple, detail);
+      AddClump(leaves, crown + Vec3(0, tall * 0.16f, 0), tall * dice.Range(0.27f, 0.31f), dice, shade, 0.82f, sharedCorners);
       const int extra = simple ? 2 : 2 + static_cast<int>(dice.Next() % 2);
       for (int k = 0; k < extra; ++k) {
         const Vec3 off = Euler(0, dice.Range(0, 360), 0) * Vec3(0, 0, tall * dice.Range(0.12f, 0.2f));
         AddClump(leaves, crown + off + Vec3(0, tall * dice.Range(0.0f, 0.3f), 0), tall * dice.Range(0.17f, 0.23f), dice, shade,
-                 0.82f, simple, detail);
+                 0.82f, sharedCorners);
       }
       break;
     }
@@ -812,7 +814,7 @@ void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeK
         const float base = tall * (0.16f + 0.62f * share);
         const float height = tall * (0.36f - 0.12f * share) * (simple ? 1.2f : 1.0f);
         const float across = tall * (0.5f - 0.3f * share) * dice.Range(0.92f, 1.06f);
-        leaves.Add(coarse || simple ? *s.farTier : *s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
+        leaves.Add(sharedCorners ? *s.farTier : *s.tier, foot + Vec3(0, base, 0), Euler(0, dice.Range(0, 360), 0), Vec3(across, height, across),
                    Shade(shade, dice.Range(0.94f, 1.04f)));
       }
       break;
@@ -827,7 +829,7 @@ void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeK
       for (int k = 0; k < clumps; ++k) {
         const float y = tall * (0.38f + 0.44f * static_cast<float>(k) / static_cast<float>(clumps));
         const float r = tall * (0.15f - 0.025f * static_cast<float>(k));
-        AddClump(leaves, foot + Vec3(dice.Range(-0.2f, 0.2f), y, dice.Range(-0.2f, 0.2f)), r, dice, shade, 2.1f, simple, detail);
+        AddClump(leaves, foot + Vec3(dice.Range(-0.2f, 0.2f), y, dice.Range(-0.2f, 0.2f)), r, dice, shade, 2.1f, sharedCorners);
       }
       break;
     }
@@ -837,7 +839,7 @@ void AddTreeShapes(MeshBatch& trunks, MeshBatch& leaves, const Vec3& foot, TreeK
       for (int k = 0; k < clumps; ++k) {
         const float r = dice.Range(0.6f, 1.2f);
         const Vec3 off = Euler(0, dice.Range(0, 360), 0) * Vec3(0, 0, dice.Range(0.3f, 1.2f));
-        AddClump(leaves, foot + off + Vec3(0, r * 0.55f, 0), r, dice, shade, 0.7f, false, detail);
+        AddClump(leaves, foot + off + Vec3(0, r * 0.55f, 0), r, dice, shade, 0.7f, coarse);
       }
       break;
     }

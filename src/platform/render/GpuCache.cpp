@@ -125,9 +125,8 @@ const GpuMesh* GpuCache::Mesh(const std::shared_ptr<cc::Mesh>& mesh) {
   g.indexCount = static_cast<GLsizei>(ni);
   // Runs the mesh's builder laid out are used as they are, unless they no longer fit the
   // index list (edited since): a run past its end would read outside the buffer.
-  const bool runsFit = std::all_of(mesh->runs.begin(), mesh->runs.end(), [&](const MeshChunk& run) {
-    return run.firstIndex % 3 == 0 && run.indexCount % 3 == 0 && static_cast<size_t>(run.firstIndex) + run.indexCount <= ni;
-  });
+  const bool runsFit =
+      std::all_of(mesh->runs.begin(), mesh->runs.end(), [&](const MeshChunk& run) { return RunFitsIndices(run, ni); });
   if (!mesh->runs.empty() && runsFit)
     g.chunks = mesh->runs;
   else

@@ -113,8 +113,7 @@ bool Mesh::Validate(std::string* problem) const {
   for (uint32_t i : triangles)
     if (i >= n) return fail(fmt::format("mesh '{}': index {} past {} vertices", name, i, n));
   for (const MeshChunk& run : runs)
-    if (run.firstIndex % 3 != 0 || run.indexCount % 3 != 0 ||
-        static_cast<size_t>(run.firstIndex) + run.indexCount > triangles.size())
+    if (!RunFitsIndices(run, triangles.size()))
       return fail(fmt::format("mesh '{}': run of {} indices from {} is not whole triangles of its {} indices", name,
                               run.indexCount, run.firstIndex, triangles.size()));
   return true;

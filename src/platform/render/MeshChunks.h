@@ -23,6 +23,11 @@ struct MeshChunk {
   Vec3 anchor{0, 0, 0};
 };
 
+/// Whether `run` covers whole triangles inside an index list of `indexCount` entries.
+inline bool RunFitsIndices(const MeshChunk& run, size_t indexCount) {
+  return run.firstIndex % 3 == 0 && run.indexCount % 3 == 0 && static_cast<size_t>(run.firstIndex) + run.indexCount <= indexCount;
+}
+
 struct MeshChunkSettings {
   /// Meshes with fewer triangles are drawn whole: the cull would cost more than it saves.
   int minTriangles = 1024;

@@ -230,25 +230,28 @@ void SceneRenderer::CollectDrawItems(Camera& camera, const Mat4& viewProj, GpuCa
     const GpuMesh* mesh = cache.Mesh(*shown);
     if (!mesh) return;
     // A mesh in runs keeps its band per run (DrawMesh); a whole one is in or out here.
-    const bool banded = r.drawFrom > 0 || r.drawDistance > 0;
-    if (banded && mesh->chunks.empty() && !InDrawBand(placeDistance, r.drawFrom, r.drawDistance)) return;
+    if (mesh->chunks.empty() && !InDrawBand(placeDistance, r.drawFrom, r.drawDistance)) return;
     const Bounds worldBox = TransformBounds((*shown)->bounds, model);
     DrawItem item{mesh, material, model, worldBox, glm::distance(eye, worldBox.center), r.receiveShadows,
-                  banded ? r.drawFrom : 0.0f, banded ? r.drawDistance : 0.0f, false, r.cutInFog};
+                  r.drawFrom, r.drawDistance, false, r.cutInFog};
     if (r.castShadows && material->shader != ShaderKind::Transparent) casters.push_back(item);
     if (!frustum.Visible(worldBox)) return;
     // What the camera sees is also cut where it is lost in the fog or too small to show;
     // shadows are not, as a caster out of sight can still shade what is in it.
     item.viewCuts = true;
-    DrawDistanceView view = cutView;
-    if (!r.cutInFog) view.fogEnd = 0;
-    if (!WorthDrawing(worldBox, view)) return;
+    if (!WorthDrawing(worldBox, CutViewFor(item))) return;
     (material->shader == ShaderKind::Transparent ? transparent : opaque).push_back(item);
   });
   // Near first lets the depth test reject hidden pixels early; blended ones go far first.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   std::sort(transparent.begin(), transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+DrawDistanceView SceneRenderer::CutViewFor(const DrawItem& item) const {
+  DrawDistanceView view = cutView;
+  if (!item.cutInFog) view.fogEnd = 0;
+  return view;
 }
 
 int SceneRenderer::DrawMesh(const DrawItem& item, const ClipFrustum& frustum) {
@@ -260,8 +263,7 @@ int SceneRenderer::DrawMesh(const DrawItem& item, const ClipFrustum& frustum) {
     return 1;
   }
   const bool banded = item.drawFrom > 0 || item.drawTo > 0;
-  DrawDistanceView view = cutView;
-  if (!item.cutInFog) view.fogEnd = 0;
+  const DrawDistanceView view = CutViewFor(item);
   // Neighbouring runs in view go out as one draw.
   int draws = 0;
   uint32_t first = 0, count = 0;
@@ -663,11 +665,9 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint fbo, int targetWidth, in
         SetColor(unlitLoc.emission, m.shader == ShaderKind::Emissive ? m.emissionColor() : Color::Black());
       }
       stats.drawCalls += DrawMesh(item, frustum);
-      if (splitter.Add(static_cast<uint64_t>(item.mesh->indexCount))) {
-        glFlush();
-        ++stats.handOvers;
-      }
+      if (splitter.Add(static_cast<uint64_t>(item.mesh->indexCount))) glFlush();
     }
+    stats.handOvers += splitter.HandOvers();
   };
 
   glDisable(GL_BLEND);

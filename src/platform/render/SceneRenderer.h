@@ -97,6 +97,8 @@ class SceneRenderer {
   /// outside `frustum` or its draw band, and for the camera's items those the view cannot
   /// show; returns the draw calls made.
   int DrawMesh(const DrawItem& item, const ClipFrustum& frustum);
+  /// The gathered view's cuts as they apply to `item` (no fog cut for what opts out).
+  DrawDistanceView CutViewFor(const DrawItem& item) const;
   /// (Re)makes the layered shadow map texture and one framebuffer per layer.
   bool MakeShadowMaps(int size, int layers);
   void DrawSky(Camera& camera, const Mat4& viewProj, GpuCache& cache);
