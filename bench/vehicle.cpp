@@ -6,13 +6,16 @@
 //   and twelve police cars on their driver, hunting it, ramming, denting and being wrecked
 //   (a wrecked car is replaced by a fresh one at a spawn point, so twelve are always on),
 //   against thirteen bare cars on a copy of the same yard's static colliders, twelve of them
-//   running the thirteenth down so they pile up the way the police do.
+//   running the thirteenth down so they pile up the way the police do. A chase runs as long
+//   as the game lets it (its five-minute countdown, or until the player's car is destroyed)
+//   and then both yards start again together.
 //
 // Counters: game_us and bullet_us are the cost of one 0.02 s step (for the game a whole
 // frame with exactly one physics step), ratio = game / bullet, and simulated_s_per_wall_s
 // for the game alone; the chase also gives ratio_apart against the bare cars circling apart
 // on the test track's ground (bullet_apart_us), counts its wrecks, its frames per physics
-// step, its bodies (all and awake) and touching pairs, and the bare yard's cars in contact.
+// step, its bodies (all and awake) and touching pairs, the chases it ran, and the bare yard's
+// cars in contact.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -437,7 +440,10 @@ BENCHMARK(BM_PlayerAndTwelvePoliceCarsOnTheTestTrack)->Unit(benchmark::kMillisec
 
 /// The game's police chase in its yard, headless as `--headless` runs it: the player's car on
 /// the scripted player's driver, twelve police cars on theirs. Its objective and wave popups
-/// are accepted at once; the chase is kept from ending while timed (see TopUp).
+/// are accepted at once. A chase lasts as long as the game lets it, until its countdown runs
+/// out or the player's car is destroyed, and the next one starts afresh (see Start). The
+/// yard's roaming chaser stays out of it: the timed chase holds the thirteen cars the bare
+/// world has, the player's and twelve police cars.
 class GameChase {
  public:
   GameChase() {
@@ -453,13 +459,7 @@ class GameChase {
     app.headless = true;
     app.dataDir = dir.string();
     content::BeforeFirstScene(app);
-    cc::SceneManager::LoadScene(flow::kPoliceChase);
-    engine->FinishPendingLoad();
-    for (int i = 0; i < 5; ++i) engine->Frame(kStep);
-    chase = cc::FindObjectOfType<PoliceCarChase>();
-    if (chase) chase->AcceptObjetive();
-    cc::GameObject::Create("ChaseAutopilot")->AddComponent<content::chase::ChaseAutopilot>();
-    TopUp();
+    Start();
   }
   ~GameChase() {
     engine.reset();
@@ -468,18 +468,33 @@ class GameChase {
     std::filesystem::remove_all(dir, ignored);
   }
 
-  /// Twelve police cars on the player's car: a wrecked one is made good at a spawn point.
-  /// The chase never ends while timed: its countdown is wound back up (it cannot be set
-  /// past the level's own length, five minutes) and it never runs out of waves. Ended, it
-  /// would leave the timed frames on the frozen level-end screen with no physics step in them.
+  /// Loads the chase afresh, as the level-end screen's retry does.
+  void Start() {
+    cc::SceneManager::LoadScene(flow::kPoliceChase);
+    engine->FinishPendingLoad();
+    // The roaming chaser joins at the player's car's first physics step; its maker is
+    // switched off before that.
+    if (cc::GameObject* maker = cc::GameObject::Find("RoamingChaser")) maker->SetActive(false);
+    for (int i = 0; i < 5; ++i) engine->Frame(kStep);
+    chase = cc::FindObjectOfType<PoliceCarChase>();
+    if (chase) chase->AcceptObjetive();
+    cc::GameObject::Create("ChaseAutopilot")->AddComponent<content::chase::ChaseAutopilot>();
+    spawned = 0;
+    frames = 0;
+    ++chases;
+    TopUp();
+  }
+  /// The countdown ran out or the player's car was destroyed: the level-end screen is up.
+  bool Over() const { return !chase || chase->CarChaseStates_ == PoliceCarChase::CarChaseStates::levelEnded; }
+
+  /// Twelve police cars on the player's car: a wrecked one is made good at a spawn point,
+  /// and the chase never runs out of waves.
   void TopUp() {
-    if (chase) chase->levelTime = 1e6f;
     if (chase && !chase->policeWaves_.empty())
       while (chase->policeWaves_.size() < static_cast<size_t>(chase->waveCount) + 3)
         chase->policeWaves_.push_back(chase->policeWaves_.back());
     cc::GameObject* player = cc::GameObject::FindWithTag(flow::tags::kCar);
     if (!player) return;
-    playerHealth = player->GetComponent<VehicleHealth>();
     int live = 0;
     for (CarAIControl* police : CarAIControl::All())
       if (police->m_Driving && !police->IsDestroying() && police->gameObject().activeInHierarchy()) ++live;
@@ -496,53 +511,64 @@ class GameChase {
   void Step() {
     if (chase && chase->CarChaseStates_ == PoliceCarChase::CarChaseStates::showMission && cc::Time::timeScale() == 0)
       chase->AcceptMission();
-    // The player's hit points are made good every frame, like the stretched countdown: a
-    // player's car rammed to nothing would end the chase too.
-    if (VehicleHealth* health = playerHealth.Get(); health && !health->isVehicleDown) {
-      health->vehicle_Health = health->vehicleHealthTotal;
-      health->currentHealth = health->totalHealth_;
-    }
     engine->Frame(kStep);
     if (++frames % 50 == 0) TopUp();
   }
   static int64_t PhysicsSteps() { return cc::PhysicsWorld::Get().stats().steps; }
-  int wrecks() const { return chase ? chase->totalDestroyedAiCars : 0; }
+  int wrecks() const { return wrecksBefore + (chase ? chase->totalDestroyedAiCars : 0); }
+  /// Called before Start: keeps the count of the chase that ends.
+  void CountWrecks() { wrecksBefore = wrecks(); }
+  int chases = 0;
 
  private:
   std::filesystem::path dir;
   std::unique_ptr<cc::Engine> engine;
   PoliceCarChase* chase = nullptr;
-  cc::Ref<VehicleHealth> playerHealth;
   int spawned = 0;
   int frames = 0;
+  int wrecksBefore = 0;
 };
 
 void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
   cc::Log::SetConsole(false);
   GameChase game;
-  BareBulletChase bare;  // copies the loaded yard
+  std::unique_ptr<BareBulletChase> bare;  // copies the loaded yard
   BareBulletTrack apart;
-  if (bare.staticColliders == 0) {
+  // Both yards start together (the police and the bare cars set off from their ring round
+  // the middle and start rolling), untimed, so they go through the same stages of a chase.
+  auto startBoth = [&] {
+    bare = std::make_unique<BareBulletChase>();
+    for (int i = 0; i < 100; ++i) {
+      game.Step();
+      bare->Step();
+    }
+  };
+  startBoth();
+  if (bare->staticColliders == 0) {
     state.SkipWithError("the chase yard has no static colliders to copy");
     return;
   }
-  for (int i = 0; i < 100; ++i) {  // the police set off; the bare cars start rolling
-    game.Step();
-    bare.Step();
-    apart.Step();
-  }
+  for (int i = 0; i < 100; ++i) apart.Step();
   double gameSeconds = 0, bareSeconds = 0, apartSeconds = 0;
   int64_t gameSteps = 0, bareSteps = 0, gameFrames = 0;
   int64_t gameBodies = 0, gameAwake = 0, gameTouching = 0, bareTouching = 0;
   for (auto _ : state) {
-    // A batch of the game's frames until it has run kBatch physics steps, then as many
-    // steps of each bare world.
+    if (game.Over()) {
+      state.PauseTiming();
+      game.CountWrecks();
+      game.Start();
+      startBoth();
+      state.ResumeTiming();
+    }
+    // A batch of the game's frames until it has run kBatch physics steps (or its chase is
+    // over), then as many steps of each bare world.
     const int64_t before = GameChase::PhysicsSteps();
     const Clock::time_point t0 = Clock::now();
-    for (int frames = 0; GameChase::PhysicsSteps() - before < kBatch && frames < 20 * kBatch; ++frames, ++gameFrames)
+    for (int frames = 0; GameChase::PhysicsSteps() - before < kBatch && frames < 20 * kBatch && !game.Over();
+         ++frames, ++gameFrames)
       game.Step();
     const Clock::time_point t1 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) bare.Step();
+    for (int i = 0; i < kBatch; ++i) bare->Step();
     const Clock::time_point t2 = Clock::now();
     for (int i = 0; i < kBatch; ++i) apart.Step();
     const Clock::time_point t3 = Clock::now();
@@ -554,7 +580,7 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
     const cc::PhysicsWorld::Stats stats = cc::PhysicsWorld::Get().stats();
     gameBodies += stats.bodies;
     gameTouching += stats.touchingPairs;
-    bareTouching += bare.CarsTouching();
+    bareTouching += bare->CarsTouching();
     for (cc::Rigidbody* body : cc::FindObjectsOfType<cc::Rigidbody>())
       if (!body->isKinematic() && !body->IsSleeping()) ++gameAwake;
     state.SetIterationTime(Seconds(t1 - t0));
@@ -571,6 +597,7 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
   state.counters["ratio_apart"] = apartUs > 0 ? gameUs / apartUs : 0;
   state.counters["simulated_s_per_wall_s"] = gameSeconds > 0 ? n * kStep / gameSeconds : 0;
   state.counters["wrecks"] = game.wrecks();
+  state.counters["chases"] = game.chases;
   // Above 1 while a wreck's slow motion runs frames without a step: per-frame work (wheel
   // meshes, drawn poses, sound, the camera) then weighs more on each step.
   state.counters["frames_per_step"] = static_cast<double>(gameFrames) / n;
@@ -582,7 +609,7 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
   state.counters["game_awake_bodies"] = static_cast<double>(gameAwake) / batches;
   state.counters["game_touching"] = static_cast<double>(gameTouching) / batches;
   state.counters["bare_cars_touching"] = static_cast<double>(bareTouching) / batches;
-  state.counters["bare_statics"] = bare.staticColliders;
+  state.counters["bare_statics"] = bare->staticColliders;
 }
 BENCHMARK(BM_PoliceChaseWithTwelvePoliceCars)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(10);
 
