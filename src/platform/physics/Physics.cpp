@@ -11,6 +11,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldImpl.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 namespace cc {
 
 using namespace physics_detail;
@@ -196,6 +198,33 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
   std::vector<ColliderState*> found;
 };
 
+/// What the world's ray test does, over the objects gathered round a car's wheels instead
+/// of the whole broadphase: the same box test on each object's broadphase box, then the
+/// same test against its shape.
+void RayTestNear(PhysicsWorld::Impl& w, const btVector3& from, const btVector3& to, RayQuery& q) {
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inverse;
+  inverse[0] = dir[0] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[0];
+  inverse[1] = dir[1] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[1];
+  inverse[2] = dir[2] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[2];
+  const unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+  const btScalar lambdaMax = dir.dot(to - from);
+  btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+  fromPose.setOrigin(from);
+  toPose.setOrigin(to);
+  for (btBroadphaseProxy* proxy : w.nearWheels) {
+    if (q.m_closestHitFraction == btScalar(0)) return;
+    const btDbvtVolume& box = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+    btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+    btScalar tmin = 1, lambdaMin = 0;
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, lambdaMax)) continue;
+    if (!q.needsCollision(proxy)) continue;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, obj, obj->getCollisionShape(), obj->getWorldTransform(), q);
+  }
+}
+
 }  // namespace
 
 bool CastRay(PhysicsWorld::Impl& w, const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -204,7 +233,14 @@ bool CastRay(PhysicsWorld::Impl& w, const Vec3& origin, const Vec3& direction, f
   if (!(length > 0)) return false;
   btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
   RayQuery q(w, from, to, layerMask, hitTriggers, ignore, false);
-  w.world->rayTest(from, to, q);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  if (w.nearWheelsSet && w.nearLo.x() <= lo.x() && w.nearLo.y() <= lo.y() && w.nearLo.z() <= lo.z() &&
+      hi.x() <= w.nearHi.x() && hi.y() <= w.nearHi.y() && hi.z() <= w.nearHi.z())
+    RayTestNear(w, from, to, q);
+  else
+    w.world->rayTest(from, to, q);
   if (!q.best) return false;
   FillHit(hit, *q.best, from.lerp(to, q.m_closestHitFraction), q.normal,
           q.m_closestHitFraction * length, q.tri);

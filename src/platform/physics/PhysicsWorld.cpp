@@ -1018,11 +1018,65 @@ void PhysicsWorld::Impl::SyncTransforms() {
   for (Rigidbody* rb : bodies) UpdateRidingTriggers(*rb->State());
 }
 
+namespace {
+
+struct NearWheels : btBroadphaseAabbCallback {
+  NearWheels(std::vector<btBroadphaseProxy*>& list, const BodyState& own) : found(list), body(own) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    // The car's own body: its wheels always cast through it.
+    if (!(obj->getUserIndex() == kTagBody && obj->getUserPointer() == &body))
+      found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+    return true;
+  }
+  std::vector<btBroadphaseProxy*>& found;
+  const BodyState& body;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::GatherNearWheels(const BodyState& body) {
+  nearWheels.clear();
+  nearWheelsSet = false;
+  bool any = false;
+  for (WheelCollider* wheel : body.wheels) {
+    if (!wheel->IsActiveAndEnabled()) continue;
+    Vec3 from, to;
+    wheel->GroundRay(from, to);
+    const btVector3 a = ToBt(from), b = ToBt(to);
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    if (!any) {
+      nearLo = lo;
+      nearHi = hi;
+      any = true;
+    } else {
+      nearLo.setMin(lo);
+      nearHi.setMax(hi);
+    }
+  }
+  if (!any) return;
+  // A little slack, so the rays' own rounding never puts one outside the box.
+  const btVector3 slack(0.01f, 0.01f, 0.01f);
+  nearLo -= slack;
+  nearHi += slack;
+  NearWheels gather(nearWheels, body);
+  broadphase->aabbTest(nearLo, nearHi, gather);
+  nearWheelsSet = true;
+}
+
 void PhysicsWorld::Impl::PreStep(float dt) {
   for (Rigidbody* rb : bodies) {
     BodyState& st = *rb->State();
+    if (st.wheels.empty()) continue;
+    // A wheel's forces move nothing until the solver runs, so one gathering of what lies
+    // round the car serves all of its wheels.
+    if (st.wheels.size() > 1) GatherNearWheels(st);
     for (WheelCollider* wheel : st.wheels)
       if (wheel->IsActiveAndEnabled()) wheel->Simulate(dt);
+    nearWheels.clear();
+    nearWheelsSet = false;
   }
   for (Joint* j : joints) {
     auto* h = dynamic_cast<HingeJoint*>(j);

@@ -52,6 +52,12 @@ bool WheelCollider::GetPoseInParent(Vec3& position, Quat& rotation) const {
   return true;
 }
 
+void WheelCollider::GroundRay(Vec3& from, Vec3& to) const {
+  const Transform& t = transform();
+  from = t.TransformPoint(center);
+  to = from - Normalized(t.up()) * (std::max(0.0f, suspensionDistance) + std::max(radius, 1e-3f));
+}
+
 void WheelCollider::Simulate(float dt) {
   ColliderState& st = *State();
   BodyState* bs = st.body;

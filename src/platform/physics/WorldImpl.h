@@ -46,6 +46,15 @@ struct PhysicsWorld::Impl {
   // Child poses of the body being rebuilt, kept between rebuilds.
   std::vector<btTransform> rebuildLocals;
 
+  // --- Wheel rays ----------------------------------------------------------------------
+  // The broadphase objects round one car's wheels, gathered once for all of its wheel rays
+  // (see PreStep): a ray that lies inside `nearLo`..`nearHi` is tested against these
+  // instead of walking the whole broadphase again. Empty outside a car's wheel pass.
+  std::vector<btBroadphaseProxy*> nearWheels;
+  btVector3 nearLo{0, 0, 0}, nearHi{0, 0, 0};
+  bool nearWheelsSet = false;
+  void GatherNearWheels(const physics_detail::BodyState& body);
+
   // --- Contacts ------------------------------------------------------------------------
   struct PairState {
     uint64_t lo = 0, hi = 0;
