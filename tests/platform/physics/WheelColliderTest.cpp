@@ -121,5 +121,59 @@ TEST_F(WheelColliderTest, WheelsInTheAirAreNotGrounded) {
   }
 }
 
+// A car's wheels find their ground among what lies round the car, gathered once for all
+// four: over steps, ramps, seams, a ball, a resting crate and a trigger, each wheel stands
+// on exactly what a plain ray cast along its suspension finds, at the same point.
+TEST_F(WheelColliderTest, WheelsStandOnWhatAPlainRayFinds) {
+  Ground();
+  auto box = [](const char* name, const Vec3& at, const Vec3& size, const Vec3& euler = {0, 0, 0}) {
+    GameObject* g = GameObject::Create(name);
+    g->transform().SetPosition(at);
+    g->transform().SetRotation(Euler(euler.x, euler.y, euler.z));
+    g->AddComponent<BoxCollider>()->SetSize(size);
+    return g;
+  };
+  box("step", {-1, 0.1f, 1.5f}, {1.2f, 0.2f, 1.2f});
+  box("ramp", {1, 0.05f, -1}, {1.5f, 0.3f, 2}, {12, 30, 0});
+  box("seamA", {0.5f, 0.05f, 2.5f}, {1, 0.1f, 1});
+  box("seamB", {1.5f, 0.05f, 2.5f}, {1, 0.1f, 1});
+  box("zone", {0, 0.5f, 0}, {6, 1, 6})->GetComponent<BoxCollider>()->SetTrigger(true);
+  GameObject* ball = GameObject::Create("ball");
+  ball->transform().SetPosition({-1, 0, -1.5f});
+  ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+  GameObject* crate = box("crate", {-2, 0.2f, 0}, {0.6f, 0.4f, 0.6f});
+  crate->AddComponent<Rigidbody>()->SetMass(30);
+  BuildCar({0, 0.7f, 0});
+  constexpr int kCarLayer = 9;
+  car->layer = kCarLayer;
+  body->SetKinematic(true);
+  Step(10);  // the crate settles
+  int grounded = 0;
+  for (int i = 0; i < 40; ++i) {
+    car->transform().SetPosition({-1.2f + 0.06f * static_cast<float>(i), 0.62f, -0.8f + 0.05f * static_cast<float>(i)});
+    car->transform().SetRotation(Euler(0, 9.0f * static_cast<float>(i), 0));
+    // The plain casts first, on the poses the wheels will see in the step (the crate moves
+    // under a wheel's push once the step has run).
+    std::vector<RaycastHit> plain(wheels.size());
+    std::vector<bool> found(wheels.size());
+    for (size_t k = 0; k < wheels.size(); ++k) {
+      WheelCollider* w = wheels[k];
+      const Vec3 top = w->transform().TransformPoint(w->center);
+      found[k] = Physics::Raycast(top, -w->transform().up(), plain[k], w->suspensionDistance + w->radius,
+                                  ~(1u << kCarLayer), QueryTriggerInteraction::Ignore);
+    }
+    Step();
+    for (size_t k = 0; k < wheels.size(); ++k) {
+      WheelHit hit;
+      ASSERT_EQ(wheels[k]->GetGroundHit(hit), found[k]) << "step " << i;
+      if (!found[k]) continue;
+      ++grounded;
+      EXPECT_EQ(hit.collider.Get(), plain[k].collider.Get()) << "step " << i << " on " << plain[k].collider->gameObject().name;
+      EXPECT_EQ(hit.point, plain[k].point) << "step " << i;
+    }
+  }
+  EXPECT_GT(grounded, 100);
+}
+
 }  // namespace
 }  // namespace cc::test
