@@ -10,6 +10,9 @@
 //   as the game lets it (its five-minute countdown, or until the player's car is destroyed)
 //   and then both yards start again together.
 //
+// The chase's bare quarry has the player's car's own body, copied from the loaded car: the
+// eight convex pieces of its dentable hull and its mass.
+//
 // Counters: game_us and bullet_us are the cost of one 0.02 s step (for the game a whole
 // frame with exactly one physics step), ratio = game / bullet, and simulated_s_per_wall_s
 // for the game alone; the chase also gives ratio_apart against the bare cars circling apart
@@ -102,8 +105,8 @@ class GameTrack {
 };
 
 /// Bare Bullet: a world of plain Bullet shapes and thirteen btRaycastVehicles of the police
-/// car's mass and size (1,500 kg, a two-box body 4.6 × 1.86 m, wheels of 0.34 m), driven by
-/// a few lines of code each step. Two grounds: the test track's, a 900 m triangle mesh in
+/// car's mass and size (1,500 kg, a two-box body 4.6 × 1.86 m, wheels of 0.34 m), or with
+/// the body and mass of a loaded car (CopyChassis), driven by a few lines of code each step. Two grounds: the test track's, a 900 m triangle mesh in
 /// 20 m cells, or a copy of a loaded scene's static colliders.
 class BareBullet {
  public:
@@ -193,14 +196,62 @@ class BareBullet {
     return copied;
   }
 
-  void AddCar(const btVector3& at, float yawRadians) {
-    constexpr float kMass = 1500, kWheelRadius = 0.34f, kRest = 0.25f;
+  /// The body of a loaded car as plain Bullet shapes, for cars added after it: its solid
+  /// colliders (boxes, and the convex pieces of a dentable hull, built as the game builds
+  /// them) in the car's own frame, raised so the body's underside sits where the two-box
+  /// body's does above the bare wheels. Returns how many shapes it copied.
+  int CopyChassis(const cc::GameObject& car) {
+    const cc::Rigidbody* rb = car.GetComponent<cc::Rigidbody>();
+    if (!rb) return 0;
+    const cc::Transform& root = car.transform();
+    auto copied = std::make_unique<btCompoundShape>();
+    for (cc::Collider* c : car.GetComponentsInChildren<cc::Collider>()) {
+      if (!c->IsActiveAndEnabled() || c->isTrigger() || c->IsWheel() || c->attachedRigidbody() != rb) continue;
+      const cc::Transform& t = c->transform();
+      if (auto* box = dynamic_cast<cc::BoxCollider*>(c)) {
+        const btVector3 half = ToBt(0.5f * box->size());
+        auto shape = std::make_unique<btBoxShape>(half);
+        shape->setMargin(std::min<btScalar>(0.04f, std::min({half.x(), half.y(), half.z()}) * 0.5f));
+        const btTransform pose(ToBt(glm::inverse(root.rotation()) * t.rotation()),
+                               ToBt(root.InverseTransformPoint(t.TransformPoint(box->center()))));
+        copied->addChildShape(pose, shape.get());
+        chassisShapes.push_back(std::move(shape));
+      } else if (auto* mesh = dynamic_cast<cc::MeshCollider*>(c); mesh && mesh->convex() && mesh->mesh()) {
+        auto shape = std::make_unique<btConvexHullShape>();
+        for (const cc::Vec3& v : mesh->mesh()->vertices)
+          shape->addPoint(ToBt(root.InverseTransformPoint(t.TransformPoint(v))), false);
+        shape->recalcLocalAabb();
+        shape->optimizeConvexHull();
+        shape->setMargin(0.01f);
+        copied->addChildShape(btTransform::getIdentity(), shape.get());
+        chassisShapes.push_back(std::move(shape));
+      }
+    }
+    if (copied->getNumChildShapes() == 0) return 0;
+    btVector3 lo, hi;
+    copied->getAabb(btTransform::getIdentity(), lo, hi);
+    for (int i = 0; i < copied->getNumChildShapes(); ++i) {
+      btTransform pose = copied->getChildTransform(i);
+      pose.setOrigin(pose.getOrigin() + btVector3(0, -lo.y(), 0));
+      copied->updateChildTransform(i, pose, false);
+    }
+    copied->recalculateLocalAabb();
+    copiedChassis = std::move(copied);
+    copiedMass = rb->mass();
+    return copiedChassis->getNumChildShapes();
+  }
+
+  /// A car of the two-box body, or (`copied`) of the body CopyChassis took.
+  void AddCar(const btVector3& at, float yawRadians, bool copied = false) {
+    constexpr float kWheelRadius = 0.34f, kRest = 0.25f;
     constexpr float kHalfTrack = 1.86f * 0.5f - 0.14f, kFront = 1.41f, kRear = -1.36f;
+    btCompoundShape* shape = copied && copiedChassis ? copiedChassis.get() : &chassis;
+    const float mass = copied && copiedChassis ? copiedMass : 1500.0f;
     Car car;
     btVector3 inertia;
-    chassis.calculateLocalInertia(kMass, inertia);
+    shape->calculateLocalInertia(mass, inertia);
     car.motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion(btVector3(0, 1, 0), yawRadians), at));
-    btRigidBody::btRigidBodyConstructionInfo info(kMass, car.motion.get(), &chassis, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, car.motion.get(), shape, inertia);
     car.body = std::make_unique<btRigidBody>(info);
     car.body->setActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(car.body.get());
@@ -305,6 +356,9 @@ class BareBullet {
   btBoxShape lowerBox{btVector3(1.8f / 2, 0.62f / 2, 4.55f / 2)};
   btBoxShape cabinBox{btVector3(1.66f / 2, 0.52f / 2, 2.2f / 2)};
   btCompoundShape chassis;
+  std::vector<std::unique_ptr<btCollisionShape>> chassisShapes;
+  std::unique_ptr<btCompoundShape> copiedChassis;
+  float copiedMass = 0;
   std::vector<Static> statics;
   std::vector<Car> cars;
 };
@@ -338,7 +392,10 @@ class BareBulletChase {
  public:
   BareBulletChase() {
     staticColliders = bare.CopyStaticColliders();
-    bare.AddCar(btVector3(kLap, 0.8f, 0), 0);  // the quarry, heading round the lap
+    // The quarry, heading round the lap, with the body of the player's car.
+    if (const cc::GameObject* player = cc::GameObject::FindWithTag(flow::tags::kCar))
+      quarryShapes = bare.CopyChassis(*player);
+    bare.AddCar(btVector3(kLap, 0.8f, 0), 0, true);
     for (int i = 0; i < kPoliceCars; ++i) {
       const float a = 2 * cc::kPi * static_cast<float>(i) / kPoliceCars;
       // Round the yard like the police's spawn ring, facing the middle.
@@ -373,6 +430,7 @@ class BareBulletChase {
   }
   int CarsTouching() const { return bare.CarsTouching(); }
   int staticColliders = 0;
+  int quarryShapes = 0;
 
  private:
   static constexpr float kLap = 55;       // metres from the yard's middle
@@ -610,6 +668,7 @@ void BM_PoliceChaseWithTwelvePoliceCars(benchmark::State& state) {
   state.counters["game_touching"] = static_cast<double>(gameTouching) / batches;
   state.counters["bare_cars_touching"] = static_cast<double>(bareTouching) / batches;
   state.counters["bare_statics"] = bare->staticColliders;
+  state.counters["bare_quarry_shapes"] = bare->quarryShapes;
 }
 BENCHMARK(BM_PoliceChaseWithTwelvePoliceCars)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(10);
 
