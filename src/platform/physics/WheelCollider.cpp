@@ -55,7 +55,9 @@ bool WheelCollider::GetPoseInParent(Vec3& position, Quat& rotation) const {
 void WheelCollider::GroundRay(Vec3& from, Vec3& to) const {
   const Transform& t = transform();
   from = t.TransformPoint(center);
-  to = from - Normalized(t.up()) * (std::max(0.0f, suspensionDistance) + std::max(radius, 1e-3f));
+  // Only bounds the cast (with room to spare): the transform's up is unit length to well
+  // within that.
+  to = from - t.up() * (std::max(0.0f, suspensionDistance) + std::max(radius, 1e-3f));
 }
 
 void WheelCollider::Simulate(float dt) {

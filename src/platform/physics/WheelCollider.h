@@ -97,7 +97,8 @@ class WheelCollider : public Collider {
 
   // Run by the physics world each step, before the solver.
   void Simulate(float dt);
-  /// Both ends of the ray Simulate casts for the ground this step, in the world.
+  /// Both ends of the ray Simulate casts for the ground this step, in the world (to within
+  /// rounding: for bounding the cast).
   void GroundRay(Vec3& from, Vec3& to) const;
 
  private:
