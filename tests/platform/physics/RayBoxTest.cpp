@@ -71,6 +71,40 @@ TEST_F(RayBoxTest, RaysMeetStillBoxesExactly) {
   }
 }
 
+// A wheel's downward ray over a ground tile: wherever it starts over the tile it stands on
+// the top face, and just past the tile's edge it finds nothing.
+TEST_F(RayBoxTest, DownwardRaysOverAGroundTileLandOnItsTopAndNowhereElse) {
+  GameObject* tile = GameObject::Create("tile");
+  tile->transform().SetPosition({0, -0.5f, 0});
+  tile->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  int hits = 0, misses = 0;
+  float worst = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const Vec3 from(-20.5f + 41 * next(), 0.3f + next(), -20.5f + 41 * next());
+    const bool over = std::fabs(from.x) < 19.999f && std::fabs(from.z) < 19.999f;
+    const bool past = std::fabs(from.x) > 20.001f || std::fabs(from.z) > 20.001f;
+    RaycastHit hit;
+    const bool found = Physics::Raycast(from, kVecDown, hit, 2.0f);
+    if (over) {
+      ASSERT_TRUE(found) << from.x << ", " << from.z;
+      worst = std::max(worst, std::fabs(hit.distance - from.y));
+      EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+      ++hits;
+    } else if (past) {
+      EXPECT_FALSE(found) << "a hit outside the tile at " << from.x << ", " << from.z;
+      ++misses;
+    }
+  }
+  EXPECT_LT(worst, 1e-4f) << "metres off the top face at worst";
+  EXPECT_GT(hits, 1000);
+  EXPECT_GT(misses, 50);
+}
+
 // A ray that starts inside one box goes on to the next thing on its way; of two boxes on
 // its way the nearer is hit, and masks and triggers rule as for any collider.
 TEST_F(RayBoxTest, TheNearestBoxOnTheWayIsHitAndFiltersHold) {
