@@ -419,6 +419,8 @@ constexpr float kSpotReached = 15;
 // Another car on the way within this reach and this far either side of the line is driven
 // round, this far to its side, metres.
 constexpr float kBlockerReach = 25, kBlockerWidth = 3.5f, kPassWide = 5;
+// Seconds between looks for the other cars of the player's kind.
+constexpr float kLookForCars = 1;
 
 // Distance from `p` to the segment from `a` to `b`, on the ground.
 float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
@@ -473,8 +475,17 @@ Transform* ChaseAutopilot::PastBlockers(const GameObject& car, const Vec3& at, T
   if (length < 1) return aim;
   way = way / length;
   const Vec3 right(way.z, 0, -way.x);
-  for (VehicleController* other : FindObjectsOfType<VehicleController>()) {
-    if (&other->gameObject() == &car) continue;
+  // The cars of the player's kind are looked up now and then, not every frame: a search of
+  // the whole scene costs more than the rest of the player's frame.
+  if (!(lookedForCars > 0)) {
+    otherCars.clear();
+    for (VehicleController* other : FindObjectsOfType<VehicleController>())
+      if (&other->gameObject() != &car) otherCars.emplace_back(other);
+    lookedForCars = kLookForCars;
+  }
+  for (const Ref<VehicleController>& ref : otherCars) {
+    VehicleController* other = ref.Get();
+    if (!other || !other->gameObject().activeInHierarchy()) continue;
     const Vec3 d = other->transform().position() - at;
     const float along = Dot(d, way), across = Dot(d, right);
     if (along < 0 || along > std::min(kBlockerReach, length) || std::fabs(across) > kBlockerWidth) continue;
@@ -510,6 +521,7 @@ void ChaseAutopilot::Update() {
   const float speed = vc ? vc->velMag : 0;
   if (!runUp) runUp = &GameObject::Create("AutopilotRunUp")->transform();
   planFor += dt;
+  lookedForCars -= dt;
 
   // The police cars still running, nearest first.
   std::vector<PoliceSeen> police;
