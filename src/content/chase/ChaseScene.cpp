@@ -411,8 +411,16 @@ constexpr float kStuckTime = 5;
 // parked cars and the crate stacks, spread round the yard.
 const Vec3 kOpenGround[] = {{70, 0, 115}, {-120, 0, -95}, {-105, 0, 40}, {100, 0, -125},
                             {10, 0, 110},  {-10, 0, -120}, {0, 0, -10},  {130, 0, 50}};
+// A charge from a standstill at a police car nearer than this is too short to reach
+// ramming speed without the boost, metres.
+constexpr float kShortCharge = 120;
 // A run-up is over this near its spot, metres.
 constexpr float kSpotReached = 15;
+// Another car on the way within this reach and this far either side of the line is driven
+// round, this far to its side, metres.
+constexpr float kBlockerReach = 25, kBlockerWidth = 3.5f, kPassWide = 5;
+// Seconds between looks for the other cars of the player's kind.
+constexpr float kLookForCars = 1;
 
 // Distance from `p` to the segment from `a` to `b`, on the ground.
 float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
@@ -432,6 +440,7 @@ struct PoliceSeen {
 
 void ChaseAutopilot::Begin(Plan next) {
   plan_ = next;
+  shortCharge = false;
   planFor = 0;
   scuffle = 0;
 }
@@ -459,6 +468,41 @@ Vec3 ChaseAutopilot::RunUpSpot(const Vec3& at) const {
   return best;
 }
 
+Transform* ChaseAutopilot::PastBlockers(const GameObject& car, const Vec3& at, Transform* aim) {
+  const Vec3 goal = aim->position();
+  Vec3 way(goal.x - at.x, 0, goal.z - at.z);
+  const float length = Magnitude(way);
+  if (length < 1) return aim;
+  way = way / length;
+  const Vec3 right(way.z, 0, -way.x);
+  // The cars of the player's kind are looked up now and then, not every frame: a search of
+  // the whole scene costs more than the rest of the player's frame.
+  if (!(lookedForCars > 0)) {
+    otherCars.clear();
+    for (VehicleController* other : FindObjectsOfType<VehicleController>())
+      if (&other->gameObject() != &car) otherCars.emplace_back(other);
+    lookedForCars = kLookForCars;
+  }
+  for (const Ref<VehicleController>& ref : otherCars) {
+    VehicleController* other = ref.Get();
+    if (!other || !other->gameObject().activeInHierarchy()) continue;
+    const Vec3 d = other->transform().position() - at;
+    const float along = Dot(d, way), across = Dot(d, right);
+    if (along < 0 || along > std::min(kBlockerReach, length) || std::fabs(across) > kBlockerWidth) continue;
+    // Keep to the side chosen while passing it; else the side away from it, or the side
+    // the car already turns to.
+    if (passSide == 0) {
+      if (std::fabs(across) > 0.5f) passSide = across > 0 ? -1 : 1;
+      else passSide = Dot(car.transform().forward(), right) >= 0 ? 1 : -1;
+    }
+    if (!detour) detour = &GameObject::Create("AutopilotDetour")->transform();
+    detour->SetPosition(other->transform().position() + right * (passSide * kPassWide) + way * 2.0f);
+    return detour.Get();
+  }
+  passSide = 0;
+  return aim;
+}
+
 void ChaseAutopilot::Update() {
   GameObject* car = GameObject::FindWithTag(flow::tags::kCar);
   if (!car) return;
@@ -477,6 +521,7 @@ void ChaseAutopilot::Update() {
   const float speed = vc ? vc->velMag : 0;
   if (!runUp) runUp = &GameObject::Create("AutopilotRunUp")->transform();
   planFor += dt;
+  lookedForCars -= dt;
 
   // The police cars still running, nearest first.
   std::vector<PoliceSeen> police;
@@ -526,6 +571,7 @@ void ChaseAutopilot::Update() {
       if (meetIt || (hunted && planFor > kMaxFace)) {
         Log::Info("autoplay: charges the police car {:.0f} m off", hunted->distance);
         Begin(Plan::Charge);
+        shortCharge = speed < kRamSpeed && hunted->distance < kShortCharge && hunted->distance > kRunUp;
       }
       break;
     case Plan::Charge:
@@ -556,13 +602,14 @@ void ChaseAutopilot::Update() {
   // Facing a police car the player turns on a tight circle to point at it, then stands.
   const bool standing = plan_ == Plan::Face && facing > kFacing && speed < kRamSpeed;
   if (standing) aim = nullptr;
+  if (aim) aim = PastBlockers(*car, at, aim);
   if (aim != driver->target.Get() || driver->foundTarget() != (aim != nullptr)) {
     driver->Follow(aim);
     ++retargets;
   }
   driver->speed = plan_ == Plan::Face ? kFaceThrottle : 1.0f;
   // The boost is short: it is kept for the last stretch of a charge.
-  if (vc) vc->boostButton = plan_ == Plan::Charge && hunted && hunted->distance < 60;
+  if (vc) vc->boostButton = plan_ == Plan::Charge && hunted && (hunted->distance < 60 || shortCharge);
   if (!aim && vc) {
     vc->SetAccel(0);
     vc->SetBrake(0);

@@ -3,8 +3,14 @@
 // props, the level HUD with the chase's popups, the chase controller with its waves and
 // spawn points, parked cars, hurdle views, one roaming chaser on the player's kind of car,
 // and the camera templates of the wreck shot and the hurdle view.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+
+namespace cc {
+class VehicleController;
+}
 
 namespace content {
 
@@ -40,10 +46,21 @@ class ChaseAutopilot : public cc::Component {
   /// Picks the open ground for a run-up from `at`, away from the police cars.
   cc::Vec3 RunUpSpot(const cc::Vec3& at) const;
   void Begin(Plan next);
+  /// `aim`, or a point beside another car standing on the way to it, to drive round that
+  /// car instead of pushing it along.
+  cc::Transform* PastBlockers(const cc::GameObject& car, const cc::Vec3& at, cc::Transform* aim);
 
   Plan plan_ = Plan::Face;
   cc::Ref<cc::Transform> runUp;
   cc::Ref<cc::Transform> quarry;
+  cc::Ref<cc::Transform> detour;
+  /// The side another car on the way is passed on: 1 right, -1 left, 0 none yet.
+  int passSide = 0;
+  /// The other cars of the player's kind, and seconds until they are looked for again.
+  std::vector<cc::Ref<cc::VehicleController>> otherCars;
+  float lookedForCars = 0;
+  /// The charge started too near to reach ramming speed unboosted: it boosts all the way.
+  bool shortCharge = false;
   /// Seconds in the current plan.
   float planFor = 0;
   /// Seconds the hunted car has been drawing off during a charge.

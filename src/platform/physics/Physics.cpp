@@ -12,6 +12,8 @@
 #include "platform/physics/WorldImpl.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 namespace cc {
 
@@ -198,6 +200,146 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
   std::vector<ColliderState*> found;
 };
 
+/// Where the segment from `from` to `to` enters a box at `pose` (its half extents hold its
+/// margin), as a fraction of the segment, with the face's outward normal. A segment that
+/// starts inside the box does not hit it, nor one that only reaches it past `to`.
+bool RayEntersBox(const btVector3& from, const btVector3& to, const btBoxShape& box, const btTransform& pose,
+                  btScalar& fraction, btVector3& normal) {
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar side = 0;
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    if (a[i] < -half[i] || a[i] > half[i]) inside = false;
+    if (d[i] == btScalar(0)) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    const btScalar inv = btScalar(1) / d[i];
+    btScalar nearSide = (-half[i] - a[i]) * inv, farSide = (half[i] - a[i]) * inv;
+    btScalar face = -1;
+    if (nearSide > farSide) {
+      std::swap(nearSide, farSide);
+      face = 1;
+    }
+    if (nearSide > enter) {
+      enter = nearSide;
+      axis = i;
+      side = face;
+    }
+    leave = std::min(leave, farSide);
+    if (enter > leave) return false;
+  }
+  if (inside || axis < 0) return false;
+  btVector3 local(0, 0, 0);
+  local[axis] = side;
+  fraction = enter;
+  normal = pose.getBasis() * local;
+  return true;
+}
+
+/// Hands a box hit to the query the way Bullet's own ray test does, closest first.
+void ReportBoxHit(btCollisionObject* obj, btCollisionWorld::LocalShapeInfo* info, btScalar fraction,
+                  const btVector3& normal, btCollisionWorld::RayResultCallback& q) {
+  if (!(fraction < q.m_closestHitFraction)) return;
+  btCollisionWorld::LocalRayResult r(obj, info, normal, fraction);
+  q.addSingleResult(r, true);
+}
+
+/// Forwards the hits on one child of a compound to the query, numbered by the child the way
+/// Bullet numbers them.
+struct ChildRayQuery : btCollisionWorld::RayResultCallback {
+  ChildRayQuery(btCollisionWorld::RayResultCallback& q, int i) : query(q), child(i) {
+    m_closestHitFraction = q.m_closestHitFraction;
+    m_flags = q.m_flags;
+    m_collisionFilterGroup = q.m_collisionFilterGroup;
+    m_collisionFilterMask = q.m_collisionFilterMask;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo info{-1, child};
+    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+    query.addSingleResult(r, normalInWorldSpace);
+    m_closestHitFraction = query.m_closestHitFraction;
+    return m_closestHitFraction;
+  }
+  btCollisionWorld::RayResultCallback& query;
+  int child;
+};
+
+/// One object's ray test: boxes, alone or as children of a body, are met exactly; every
+/// other shape goes through Bullet's test.
+void RayTestObject(const btTransform& fromPose, const btTransform& toPose, btCollisionObject* obj,
+                   btCollisionWorld::RayResultCallback& q) {
+  const btCollisionShape* shape = obj->getCollisionShape();
+  const btVector3& from = fromPose.getOrigin();
+  const btVector3& to = toPose.getOrigin();
+  btScalar fraction;
+  btVector3 normal;
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    if (RayEntersBox(from, to, *static_cast<const btBoxShape*>(shape), obj->getWorldTransform(), fraction, normal))
+      ReportBoxHit(obj, nullptr, fraction, normal, q);
+    return;
+  }
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+    btCollisionWorld::rayTestSingle(fromPose, toPose, obj, shape, obj->getWorldTransform(), q);
+    return;
+  }
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    if (q.m_closestHitFraction == btScalar(0)) return;
+    const btCollisionShape* child = compound->getChildShape(i);
+    const btTransform pose = obj->getWorldTransform() * compound->getChildTransform(i);
+    if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      if (RayEntersBox(from, to, *static_cast<const btBoxShape*>(child), pose, fraction, normal)) {
+        btCollisionWorld::LocalShapeInfo info{-1, i};
+        ReportBoxHit(obj, &info, fraction, normal, q);
+      }
+      continue;
+    }
+    btVector3 lo, hi;
+    child->getAabb(pose, lo, hi);
+    btScalar param = 1;
+    btVector3 ignored;
+    if (!btRayAabb(from, to, lo, hi, param, ignored)) continue;
+    ChildRayQuery forward(q, i);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, obj, child, pose, forward);
+  }
+}
+
+/// What the world's ray test does, over the whole broadphase, with the exact box test.
+struct WorldRay : btBroadphaseRayCallback {
+  WorldRay(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& q) : query(q) {
+    fromPose.setIdentity();
+    toPose.setIdentity();
+    fromPose.setOrigin(a);
+    toPose.setOrigin(b);
+    btVector3 dir = b - a;
+    dir.normalize();
+    m_rayDirectionInverse[0] = dir[0] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[0];
+    m_rayDirectionInverse[1] = dir[1] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[1];
+    m_rayDirectionInverse[2] = dir[2] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[2];
+    m_signs[0] = m_rayDirectionInverse[0] < 0.0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0.0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0.0;
+    m_lambda_max = dir.dot(b - a);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (query.m_closestHitFraction == btScalar(0)) return false;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (query.needsCollision(obj->getBroadphaseHandle())) RayTestObject(fromPose, toPose, obj, query);
+    return true;
+  }
+  btTransform fromPose, toPose;
+  btCollisionWorld::RayResultCallback& query;
+};
+
+void RayTestWorld(PhysicsWorld::Impl& w, const btVector3& from, const btVector3& to, RayQuery& q) {
+  WorldRay ray(from, to, q);
+  w.world->getBroadphase()->rayTest(from, to, ray);
+}
+
 /// What the world's ray test does, over the objects gathered round a car's wheels instead
 /// of the whole broadphase: the same box test on each object's broadphase box, then the
 /// same test against its shape.
@@ -221,7 +363,7 @@ void RayTestNear(PhysicsWorld::Impl& w, const btVector3& from, const btVector3& 
     if (!btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, lambdaMax)) continue;
     if (!q.needsCollision(proxy)) continue;
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    btCollisionWorld::rayTestSingle(fromPose, toPose, obj, obj->getCollisionShape(), obj->getWorldTransform(), q);
+    RayTestObject(fromPose, toPose, obj, q);
   }
 }
 
@@ -240,7 +382,7 @@ bool CastRay(PhysicsWorld::Impl& w, const Vec3& origin, const Vec3& direction, f
       hi.x() <= w.nearHi.x() && hi.y() <= w.nearHi.y() && hi.z() <= w.nearHi.z())
     RayTestNear(w, from, to, q);
   else
-    w.world->rayTest(from, to, q);
+    RayTestWorld(w, from, to, q);
   if (!q.best) return false;
   FillHit(hit, *q.best, from.lerp(to, q.m_closestHitFraction), q.normal,
           q.m_closestHitFraction * length, q.tri);
@@ -370,7 +512,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
   if (!(dirLength > 0) || !(length > 0)) return out;
   btVector3 from = ToBt(origin), to = ToBt(origin + direction / dirLength * length);
   RayQuery q(w, from, to, layerMask, HitsTriggers(triggers, w), nullptr, true);
-  w.world->rayTest(from, to, q);
+  RayTestWorld(w, from, to, q);
   std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
     if (a.fraction != b.fraction) return a.fraction < b.fraction;
     return a.c->order < b.c->order;
