@@ -123,5 +123,18 @@ bool CheckSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLaye
 /// the step does this by itself).
 void SyncTransforms();
 
+/// Many short rays over one small region (a car's wheels, each step): while one of these
+/// lives, a ray that lies wholly inside `lo`..`hi` is tested only against what lay there
+/// when it was made, instead of walking the whole world again, and finds the same hits.
+/// Anything added to the world or taken out of it meanwhile, and any pushing of transforms
+/// into it, ends it early (later rays walk the whole world again). One at a time.
+class RaysWithin {
+ public:
+  RaysWithin(const Vec3& lo, const Vec3& hi);
+  ~RaysWithin();
+  RaysWithin(const RaysWithin&) = delete;
+  RaysWithin& operator=(const RaysWithin&) = delete;
+};
+
 }  // namespace Physics
 }  // namespace cc

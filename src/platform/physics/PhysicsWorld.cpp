@@ -246,6 +246,8 @@ PhysicsWorld::Impl::Impl() {
   // allocates nothing.
   pairs.reserve(256);
   nextPairs.reserve(256);
+  // And for what lies round a car's wheels: a whole pile-up's worth.
+  nearWheels.reserve(256);
   samples.reserve(1024);
   events.reserve(512);
   // Every component of both objects of a contact hears it: a car has a few dozen.
@@ -290,6 +292,7 @@ PhysicsWorld::Impl::~Impl() {
   }
   for (Rigidbody* b : bodies) {
     BodyState& st = *b->State();
+    ForgetNear();
     if (st.body) world->removeRigidBody(st.body.get());
     st.body.reset();
     st.compound.reset();
@@ -392,6 +395,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
   if (st.body) {
     b.pendingVelocity = ToVec(st.body->getLinearVelocity());
     b.pendingAngularVelocity = ToVec(st.body->getAngularVelocity());
+    w.ForgetNear();
     w.world->removeRigidBody(st.body.get());
   }
   st.body.reset();
@@ -434,6 +438,7 @@ BodyState* PhysicsWorld::Impl::FindBodyFor(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::Flush() {
+  if (attachmentsDirty || structureDirty) ForgetNear();
   if (attachmentsDirty) ReattachAll();
   if (!structureDirty) return;
   structureDirty = false;
@@ -499,6 +504,7 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& st) {
   if (!st.object) return;
   btVector3 lo, hi;
   st.object->getCollisionShape()->getAabb(st.object->getWorldTransform(), lo, hi);
+  ForgetNear();
   world->removeCollisionObject(st.object.get());
   st.object.reset();
   // Bodies resting on scenery that vanished must not hang in the air asleep.
@@ -583,6 +589,7 @@ void PhysicsWorld::Impl::BuildShape(Collider& c) {
   object->setInterpolationWorldTransform(object->getWorldTransform());
   // Riding triggers must keep testing while their body sleeps; scenery sleeps for good.
   object->forceActivationState(st.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  ForgetNear();
   world->addCollisionObject(object.get(), btBroadphaseProxy::AllFilter,
                             btBroadphaseProxy::AllFilter);
   st.object = std::move(object);
@@ -601,6 +608,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   btTransform origin = st.body && !movedByTransform ? BodyOrigin(st) : MakeTransform(t.position(), t.rotation());
   btVector3 linear = st.body ? st.body->getLinearVelocity() : ToBt(rb.pendingVelocity);
   btVector3 angular = st.body ? st.body->getAngularVelocity() : ToBt(rb.pendingAngularVelocity);
+  ForgetNear();
   if (st.body) world->removeRigidBody(st.body.get());
   st.scale = t.lossyScale();
 
@@ -690,6 +698,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   body.setAngularVelocity(rb.isKinematic() ? btVector3(0, 0, 0) : angular);
   st.layer = ClampLayer(rb.gameObject().layer);
   ApplyBodySettings(rb);
+  ForgetNear();
   world->addRigidBody(&body, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   ApplyBodySettings(rb);  // addRigidBody resets gravity
   body.updateInertiaTensor();
@@ -865,6 +874,7 @@ void PhysicsWorld::Impl::WakeRegion(const btVector3& aabbMin, const btVector3& a
 void PhysicsWorld::Impl::Refilter(ColliderState& st) {
   st.layer = ClampLayer(st.owner->gameObject().layer);
   if (st.object) {
+    ForgetNear();
     world->removeCollisionObject(st.object.get());
     world->addCollisionObject(st.object.get(), btBroadphaseProxy::AllFilter,
                               btBroadphaseProxy::AllFilter);
@@ -877,6 +887,7 @@ void PhysicsWorld::Impl::RefilterBody(BodyState& st) {
   st.layer = ClampLayer(st.owner->gameObject().layer);
   for (ColliderState* c : st.children) c->layer = ClampLayer(c->owner->gameObject().layer);
   if (!st.body) return;
+  ForgetNear();
   world->removeRigidBody(st.body.get());
   world->addRigidBody(st.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   ApplyBodySettings(*st.owner);
@@ -949,6 +960,7 @@ void PhysicsWorld::Impl::CarryJointedBodies() {
 }
 
 void PhysicsWorld::Impl::SyncTransforms() {
+  ForgetNear();
   Flush();
   for (Rigidbody* rb : bodies) {
     BodyState& st = *rb->State();
@@ -1021,50 +1033,65 @@ void PhysicsWorld::Impl::SyncTransforms() {
 namespace {
 
 struct NearWheels : btBroadphaseAabbCallback {
-  NearWheels(std::vector<btBroadphaseProxy*>& list, const BodyState& own) : found(list), body(own) {}
+  NearWheels(std::vector<btBroadphaseProxy*>& list, const BodyState* own) : found(list), body(own) {}
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     // The car's own body: its wheels always cast through it.
-    if (!(obj->getUserIndex() == kTagBody && obj->getUserPointer() == &body))
+    if (!body || !(obj->getUserIndex() == kTagBody && obj->getUserPointer() == body))
       found.push_back(const_cast<btBroadphaseProxy*>(proxy));
     return true;
   }
   std::vector<btBroadphaseProxy*>& found;
-  const BodyState& body;
+  const BodyState* body;
 };
 
 }  // namespace
 
+void PhysicsWorld::Impl::GatherNear(const btVector3& lo, const btVector3& hi, const BodyState* skip) {
+  ForgetNear();
+  // A little slack, so the rays' own rounding never puts one outside the box.
+  const btVector3 slack(0.01f, 0.01f, 0.01f);
+  nearLo = lo - slack;
+  nearHi = hi + slack;
+  NearWheels gather(nearWheels, skip);
+  broadphase->aabbTest(nearLo, nearHi, gather);
+  nearWheelsSet = true;
+}
+
 void PhysicsWorld::Impl::GatherNearWheels(const BodyState& body) {
-  nearWheels.clear();
-  nearWheelsSet = false;
+  ForgetNear();
   bool any = false;
+  btVector3 lo(0, 0, 0), hi(0, 0, 0);
   for (WheelCollider* wheel : body.wheels) {
     if (!wheel->IsActiveAndEnabled()) continue;
     Vec3 from, to;
     wheel->GroundRay(from, to);
     const btVector3 a = ToBt(from), b = ToBt(to);
-    btVector3 lo = a, hi = a;
-    lo.setMin(b);
-    hi.setMax(b);
     if (!any) {
-      nearLo = lo;
-      nearHi = hi;
+      lo = hi = a;
       any = true;
-    } else {
-      nearLo.setMin(lo);
-      nearHi.setMax(hi);
     }
+    lo.setMin(a);
+    lo.setMin(b);
+    hi.setMax(a);
+    hi.setMax(b);
   }
-  if (!any) return;
-  // A little slack, so the rays' own rounding never puts one outside the box.
-  const btVector3 slack(0.01f, 0.01f, 0.01f);
-  nearLo -= slack;
-  nearHi += slack;
-  NearWheels gather(nearWheels, body);
-  broadphase->aabbTest(nearLo, nearHi, gather);
-  nearWheelsSet = true;
+  if (any) GatherNear(lo, hi, &body);
 }
+
+namespace Physics {
+
+RaysWithin::RaysWithin(const Vec3& lo, const Vec3& hi) {
+  PhysicsWorld::Impl& w = PhysicsWorld::Get().impl();
+  w.Flush();  // what a query builds first
+  w.GatherNear(ToBt(glm::min(lo, hi)), ToBt(glm::max(lo, hi)), nullptr);
+}
+
+RaysWithin::~RaysWithin() {
+  if (PhysicsWorld* world = PhysicsWorld::Find()) world->impl().ForgetNear();
+}
+
+}  // namespace Physics
 
 void PhysicsWorld::Impl::PreStep(float dt) {
   for (Rigidbody* rb : bodies) {
@@ -1075,8 +1102,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     if (st.wheels.size() > 1) GatherNearWheels(st);
     for (WheelCollider* wheel : st.wheels)
       if (wheel->IsActiveAndEnabled()) wheel->Simulate(dt);
-    nearWheels.clear();
-    nearWheelsSet = false;
+    ForgetNear();
   }
   for (Joint* j : joints) {
     auto* h = dynamic_cast<HingeJoint*>(j);

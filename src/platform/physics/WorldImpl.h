@@ -48,12 +48,19 @@ struct PhysicsWorld::Impl {
 
   // --- Wheel rays ----------------------------------------------------------------------
   // The broadphase objects round one car's wheels, gathered once for all of its wheel rays
-  // (see PreStep): a ray that lies inside `nearLo`..`nearHi` is tested against these
-  // instead of walking the whole broadphase again. Empty outside a car's wheel pass.
+  // (see PreStep and Physics::RaysWithin): a ray that lies inside `nearLo`..`nearHi` is
+  // tested against these instead of walking the whole broadphase again. Empty outside a
+  // car's wheel pass, and dropped by anything that changes what the broadphase holds.
   std::vector<btBroadphaseProxy*> nearWheels;
   btVector3 nearLo{0, 0, 0}, nearHi{0, 0, 0};
   bool nearWheelsSet = false;
   void GatherNearWheels(const physics_detail::BodyState& body);
+  /// Gathers what lies in `lo`..`hi`, leaving out the body `skip` if given.
+  void GatherNear(const btVector3& lo, const btVector3& hi, const physics_detail::BodyState* skip);
+  void ForgetNear() {
+    nearWheels.clear();
+    nearWheelsSet = false;
+  }
 
   // --- Contacts ------------------------------------------------------------------------
   struct PairState {

@@ -48,6 +48,15 @@ bool Suspension::CastGround(const Vec3& origin, const Vec3& direction, float len
   return false;
 }
 
+bool Suspension::GroundRay(Vec3& from, Vec3& to) const {
+  const Wheel* w = wheel.Get();
+  if (!w || !w->connected() || !w->Enabled() || w->IsDestroying()) return false;
+  const Transform& t = transform();
+  from = t.position();
+  to = from - t.up() * (suspensionDistance + w->EffectiveRadius());
+  return true;
+}
+
 void Suspension::PlaceWheel(Wheel& w, float extension) {
   Transform& wt = w.transform();
   if (wt.parent() != &transform()) return;

@@ -67,6 +67,9 @@ class Suspension : public Component {
   void Awake() override;
   /// One physics step: cast, spring, tyre. Called by the car's controller.
   void Simulate(VehicleController& vehicle, Rigidbody& body, float dt);
+  /// Both ends of the ground cast the next Simulate makes (to within rounding: for bounding
+  /// the casts); false without a wheel that casts.
+  bool GroundRay(Vec3& from, Vec3& to) const;
   /// Casts along `direction` from `origin` past the car's own colliders; the hit distance
   /// is measured from `origin`.
   static bool CastGround(const Vec3& origin, const Vec3& direction, float length,

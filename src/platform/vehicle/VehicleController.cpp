@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/HoverWheel.h"
 #include "platform/vehicle/Motor.h"
 #include "platform/vehicle/Suspension.h"
@@ -125,6 +127,19 @@ void VehicleController::FixedUpdate() {
     }
   }
 
+  // What lies under the car is gathered once for all of its wheels' ground casts.
+  Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+  int casting = 0;
+  for (const Ref<Suspension>& ref : suspensions) {
+    Vec3 from, to;
+    if (Suspension* s = Live(ref); s && s->GroundRay(from, to)) {
+      if (casting++ == 0) lo = hi = from;
+      lo = glm::min(glm::min(lo, from), to);
+      hi = glm::max(glm::max(hi, from), to);
+    }
+  }
+  std::optional<Physics::RaysWithin> under;
+  if (casting > 1) under.emplace(lo, hi);
   groundedWheels = 0;
   for (const Ref<Suspension>& ref : suspensions) {
     Suspension* s = Live(ref);
@@ -132,6 +147,7 @@ void VehicleController::FixedUpdate() {
     s->Simulate(*this, *rb, dt);
     if (s->grounded) ++groundedWheels;
   }
+  under.reset();
   for (const Ref<HoverWheel>& ref : hoverWheels) {
     HoverWheel* h = Live(ref);
     if (!h) continue;

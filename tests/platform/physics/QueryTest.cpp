@@ -246,5 +246,56 @@ TEST_F(QueryTest, AColliderSwitchedBackOnHasTheShapeItHasNowNotTheOneItLeftWith)
   }
 }
 
+// Short rays over one patch, cast in a gathering of what lies there, find exactly what the
+// same rays find walking the whole world: on a step, a tilted slab, a ball and a body. A box
+// put in the patch meanwhile, and a body taken out, are seen at once.
+TEST_F(QueryTest, RaysWithinAPatchFindWhatTheWholeWorldFinds) {
+  Ground();
+  auto box = [](const char* name, const Vec3& at, const Vec3& size, const Vec3& euler = {0, 0, 0}) {
+    GameObject* g = GameObject::Create(name);
+    g->transform().SetPosition(at);
+    g->transform().SetRotation(Euler(euler.x, euler.y, euler.z));
+    g->AddComponent<BoxCollider>()->SetSize(size);
+    return g;
+  };
+  box("step", {-0.8f, 0.1f, 0.5f}, {1, 0.2f, 1});
+  box("slab", {0.8f, 0.1f, -0.6f}, {1.2f, 0.1f, 1.2f}, {0, 25, 14});
+  GameObject* ball = GameObject::Create("ball");
+  ball->transform().SetPosition({0.2f, 0, 0.9f});
+  ball->AddComponent<SphereCollider>()->SetRadius(0.35f);
+  GameObject* crate = box("crate", {-0.5f, 0.3f, -0.9f}, {0.5f, 0.6f, 0.5f});
+  crate->AddComponent<Rigidbody>()->SetKinematic(true);
+  Step();
+
+  std::vector<Vec3> origins;
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j) origins.push_back({-1.5f + 0.27f * i, 1.0f, -1.5f + 0.27f * j});
+  auto castAll = [&](std::vector<RaycastHit>& hits) {
+    for (size_t k = 0; k < origins.size(); ++k) ASSERT_TRUE(Physics::Raycast(origins[k], kVecDown, hits[k], 1.5f));
+  };
+  std::vector<RaycastHit> whole(origins.size()), near(origins.size());
+  castAll(whole);
+  {
+    Physics::RaysWithin patch({-1.6f, -0.6f, -1.6f}, {1.6f, 1.1f, 1.6f});
+    castAll(near);
+  }
+  for (size_t k = 0; k < origins.size(); ++k) {
+    EXPECT_EQ(near[k].collider.Get(), whole[k].collider.Get()) << "ray " << k;
+    EXPECT_EQ(near[k].point, whole[k].point) << "ray " << k;
+  }
+
+  Physics::RaysWithin patch({-1.6f, -0.6f, -1.6f}, {1.6f, 1.1f, 1.6f});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({1.2f, 1, 1.2f}, kVecDown, hit, 1.5f));
+  EXPECT_EQ(hit.collider->gameObject().name, "ground");
+  box("late", {1.2f, 0.25f, 1.2f}, {0.4f, 0.5f, 0.4f});
+  ASSERT_TRUE(Physics::Raycast({1.2f, 1, 1.2f}, kVecDown, hit, 1.5f));
+  EXPECT_EQ(hit.collider->gameObject().name, "late") << "a box added in the patch is hit";
+  crate->GetComponent<Rigidbody>()->SetEnabled(false);
+  crate->GetComponent<BoxCollider>()->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast({-0.5f, 1, -0.9f}, kVecDown, hit, 1.5f));
+  EXPECT_EQ(hit.collider->gameObject().name, "ground") << "a collider taken out is not";
+}
+
 }  // namespace
 }  // namespace cc::test
