@@ -78,6 +78,16 @@ class PhysicsTest : public ::testing::Test {
     return g;
   }
 
+  /// A static box of `size` at `position`, turned by `euler` degrees.
+  GameObject* StillBox(const std::string& name, const Vec3& position, const Vec3& size,
+                       const Vec3& euler = {0, 0, 0}) {
+    GameObject* g = GameObject::Create(name);
+    g->transform().SetPosition(position);
+    g->transform().SetRotation(Euler(euler.x, euler.y, euler.z));
+    g->AddComponent<BoxCollider>()->SetSize(size);
+    return g;
+  }
+
   /// A box with a rigid body.
   GameObject* Box(const std::string& name, const Vec3& position, float mass = 1,
                   const Vec3& size = {1, 1, 1}) {

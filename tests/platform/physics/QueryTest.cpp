@@ -251,19 +251,12 @@ TEST_F(QueryTest, AColliderSwitchedBackOnHasTheShapeItHasNowNotTheOneItLeftWith)
 // put in the patch meanwhile, and a body taken out, are seen at once.
 TEST_F(QueryTest, RaysWithinAPatchFindWhatTheWholeWorldFinds) {
   Ground();
-  auto box = [](const char* name, const Vec3& at, const Vec3& size, const Vec3& euler = {0, 0, 0}) {
-    GameObject* g = GameObject::Create(name);
-    g->transform().SetPosition(at);
-    g->transform().SetRotation(Euler(euler.x, euler.y, euler.z));
-    g->AddComponent<BoxCollider>()->SetSize(size);
-    return g;
-  };
-  box("step", {-0.8f, 0.1f, 0.5f}, {1, 0.2f, 1});
-  box("slab", {0.8f, 0.1f, -0.6f}, {1.2f, 0.1f, 1.2f}, {0, 25, 14});
+  StillBox("step", {-0.8f, 0.1f, 0.5f}, {1, 0.2f, 1});
+  StillBox("slab", {0.8f, 0.1f, -0.6f}, {1.2f, 0.1f, 1.2f}, {0, 25, 14});
   GameObject* ball = GameObject::Create("ball");
   ball->transform().SetPosition({0.2f, 0, 0.9f});
   ball->AddComponent<SphereCollider>()->SetRadius(0.35f);
-  GameObject* crate = box("crate", {-0.5f, 0.3f, -0.9f}, {0.5f, 0.6f, 0.5f});
+  GameObject* crate = StillBox("crate", {-0.5f, 0.3f, -0.9f}, {0.5f, 0.6f, 0.5f});
   crate->AddComponent<Rigidbody>()->SetKinematic(true);
   Step();
 
@@ -288,7 +281,7 @@ TEST_F(QueryTest, RaysWithinAPatchFindWhatTheWholeWorldFinds) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({1.2f, 1, 1.2f}, kVecDown, hit, 1.5f));
   EXPECT_EQ(hit.collider->gameObject().name, "ground");
-  box("late", {1.2f, 0.25f, 1.2f}, {0.4f, 0.5f, 0.4f});
+  StillBox("late", {1.2f, 0.25f, 1.2f}, {0.4f, 0.5f, 0.4f});
   ASSERT_TRUE(Physics::Raycast({1.2f, 1, 1.2f}, kVecDown, hit, 1.5f));
   EXPECT_EQ(hit.collider->gameObject().name, "late") << "a box added in the patch is hit";
   crate->GetComponent<Rigidbody>()->SetEnabled(false);

@@ -126,22 +126,15 @@ TEST_F(WheelColliderTest, WheelsInTheAirAreNotGrounded) {
 // on exactly what a plain ray cast along its suspension finds, at the same point.
 TEST_F(WheelColliderTest, WheelsStandOnWhatAPlainRayFinds) {
   Ground();
-  auto box = [](const char* name, const Vec3& at, const Vec3& size, const Vec3& euler = {0, 0, 0}) {
-    GameObject* g = GameObject::Create(name);
-    g->transform().SetPosition(at);
-    g->transform().SetRotation(Euler(euler.x, euler.y, euler.z));
-    g->AddComponent<BoxCollider>()->SetSize(size);
-    return g;
-  };
-  box("step", {-1, 0.1f, 1.5f}, {1.2f, 0.2f, 1.2f});
-  box("ramp", {1, 0.05f, -1}, {1.5f, 0.3f, 2}, {12, 30, 0});
-  box("seamA", {0.5f, 0.05f, 2.5f}, {1, 0.1f, 1});
-  box("seamB", {1.5f, 0.05f, 2.5f}, {1, 0.1f, 1});
-  box("zone", {0, 0.5f, 0}, {6, 1, 6})->GetComponent<BoxCollider>()->SetTrigger(true);
+  StillBox("step", {-1, 0.1f, 1.5f}, {1.2f, 0.2f, 1.2f});
+  StillBox("ramp", {1, 0.05f, -1}, {1.5f, 0.3f, 2}, {12, 30, 0});
+  StillBox("seamA", {0.5f, 0.05f, 2.5f}, {1, 0.1f, 1});
+  StillBox("seamB", {1.5f, 0.05f, 2.5f}, {1, 0.1f, 1});
+  StillBox("zone", {0, 0.5f, 0}, {6, 1, 6})->GetComponent<BoxCollider>()->SetTrigger(true);
   GameObject* ball = GameObject::Create("ball");
   ball->transform().SetPosition({-1, 0, -1.5f});
   ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
-  GameObject* crate = box("crate", {-2, 0.2f, 0}, {0.6f, 0.4f, 0.6f});
+  GameObject* crate = StillBox("crate", {-2, 0.2f, 0}, {0.6f, 0.4f, 0.6f});
   crate->AddComponent<Rigidbody>()->SetMass(30);
   BuildCar({0, 0.7f, 0});
   constexpr int kCarLayer = 9;
