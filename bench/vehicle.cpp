@@ -106,8 +106,9 @@ class GameTrack {
 
 /// Bare Bullet: a world of plain Bullet shapes and thirteen btRaycastVehicles of the police
 /// car's mass and size (1,500 kg, a two-box body 4.6 × 1.86 m, wheels of 0.34 m), or with
-/// the body and mass of a loaded car (CopyChassis), driven by a few lines of code each step. Two grounds: the test track's, a 900 m triangle mesh in
-/// 20 m cells, or a copy of a loaded scene's static colliders.
+/// the body and mass of a loaded car (CopyChassis), driven by a few lines of code each step.
+/// Two grounds: the test track's, a 900 m triangle mesh in 20 m cells, or a copy of a loaded
+/// scene's static colliders.
 class BareBullet {
  public:
   BareBullet() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {

@@ -344,26 +344,13 @@ void RayTestWorld(PhysicsWorld::Impl& w, const btVector3& from, const btVector3&
 /// of the whole broadphase: the same box test on each object's broadphase box, then the
 /// same test against its shape.
 void RayTestNear(PhysicsWorld::Impl& w, const btVector3& from, const btVector3& to, RayQuery& q) {
-  btVector3 dir = to - from;
-  dir.normalize();
-  btVector3 inverse;
-  inverse[0] = dir[0] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[0];
-  inverse[1] = dir[1] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[1];
-  inverse[2] = dir[2] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[2];
-  const unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
-  const btScalar lambdaMax = dir.dot(to - from);
-  btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
-  fromPose.setOrigin(from);
-  toPose.setOrigin(to);
+  WorldRay ray(from, to, q);
   for (btBroadphaseProxy* proxy : w.nearWheels) {
-    if (q.m_closestHitFraction == btScalar(0)) return;
     const btDbvtVolume& box = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
     btVector3 bounds[2] = {box.Mins(), box.Maxs()};
     btScalar tmin = 1, lambdaMin = 0;
-    if (!btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, lambdaMax)) continue;
-    if (!q.needsCollision(proxy)) continue;
-    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    RayTestObject(fromPose, toPose, obj, q);
+    if (!btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, lambdaMin, ray.m_lambda_max)) continue;
+    if (!ray.process(proxy)) return;
   }
 }
 

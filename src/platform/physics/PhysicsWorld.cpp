@@ -292,7 +292,6 @@ PhysicsWorld::Impl::~Impl() {
   }
   for (Rigidbody* b : bodies) {
     BodyState& st = *b->State();
-    ForgetNear();
     if (st.body) world->removeRigidBody(st.body.get());
     st.body.reset();
     st.compound.reset();
@@ -1059,24 +1058,17 @@ void PhysicsWorld::Impl::GatherNear(const btVector3& lo, const btVector3& hi, co
 }
 
 void PhysicsWorld::Impl::GatherNearWheels(const BodyState& body) {
-  ForgetNear();
-  bool any = false;
-  btVector3 lo(0, 0, 0), hi(0, 0, 0);
+  int casting = 0;
+  Vec3 lo{0, 0, 0}, hi{0, 0, 0};
   for (WheelCollider* wheel : body.wheels) {
     if (!wheel->IsActiveAndEnabled()) continue;
     Vec3 from, to;
     wheel->GroundRay(from, to);
-    const btVector3 a = ToBt(from), b = ToBt(to);
-    if (!any) {
-      lo = hi = a;
-      any = true;
-    }
-    lo.setMin(a);
-    lo.setMin(b);
-    hi.setMax(a);
-    hi.setMax(b);
+    if (casting++ == 0) lo = hi = from;
+    lo = glm::min(glm::min(lo, from), to);
+    hi = glm::max(glm::max(hi, from), to);
   }
-  if (any) GatherNear(lo, hi, &body);
+  if (casting > 0) GatherNear(ToBt(lo), ToBt(hi), &body);
 }
 
 namespace Physics {
